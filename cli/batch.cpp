@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+#include "batch.h"
+
+#include "extended.h"
+#include "json_text.h"
+#include "solve.h"
+#include "utf8.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <string>
+
+namespace quadsolve::cli {
+
+namespace {
+
+constexpr std::size_t kReadBlock = std::size_t{1} << 16;
+
+void put_number(OutputBuffer &out, std::uint64_t n) {
+  std::array<char, 24> buf{};
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), n);
+  out.put(std::string_view(buf.data(), static_cast<std::size_t>(res.ptr - buf.data())));
+}
+
+void put_input_error(OutputBuffer &out, std::uint64_t line, std::string_view what,
+                     std::size_t fields) {
+  out.put(R"({"error":"input","message":"line )");
+  put_number(out, line);
+  out.put(what);
+  if (fields != 0) {
+    put_number(out, fields);
+  }
+  out.put("\"}\n");
+}
+
+class LineSolver {
+public:
+  LineSolver(OutputBuffer &out, DecimalSeparator sep) : out_(out), sep_(sep) {}
+
+  void operator()(std::string_view line) {
+    ++number_;
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    if (!is_valid_utf8(line)) {
+      put_input_error(out_, number_, ": not valid UTF-8", 0);
+      return;
+    }
+    const std::size_t t1 = line.find('\t');
+    const std::size_t t2 = t1 == std::string_view::npos ? t1 : line.find('\t', t1 + 1);
+    if (t2 == std::string_view::npos || line.find('\t', t2 + 1) != std::string_view::npos) {
+      std::size_t fields = 1;
+      for (const char ch : line) {
+        fields += ch == '\t' ? 1 : 0;
+      }
+      put_input_error(out_, number_, ": expected 3 tab-separated fields, found ", fields);
+      return;
+    }
+    const std::string_view a = line.substr(0, t1);
+    const std::string_view b = line.substr(t1 + 1, t2 - t1 - 1);
+    const std::string_view c = line.substr(t2 + 1);
+    const Fault f = solve_into<Extended>(result_, a, b, c, sep_);
+    if (f == Fault::None) {
+      out_.put(R"({"result":")");
+      put_json_string_body(out_, result_.view());
+      out_.put("\"}\n");
+      return;
+    }
+    const MessageParts m = fault_message(f, fault_subject(f, a, b, c));
+    out_.put(R"({"error":")");
+    out_.put(fault_kind_name(f));
+    out_.put(R"(","message":")");
+    put_json_string_body(out_, m.before);
+    put_json_string_body(out_, m.quoted);
+    put_json_string_body(out_, m.after);
+    out_.put("\"}\n");
+  }
+
+private:
+  OutputBuffer &out_;
+  DecimalSeparator sep_;
+  ResultText result_;
+  std::uint64_t number_ = 0;
+};
+
+} // namespace
+
+BatchStatus run_batch(ByteSource &in, ByteSink &sink, DecimalSeparator sep) {
+  OutputBuffer out(sink);
+  LineSolver solve_line(out, sep);
+  // buf[0, filled) holds input not yet split into lines; it grows only for
+  // a line longer than the whole buffer.
+  std::string buf(kReadBlock * 4, '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    if (buf.size() - filled < kReadBlock) {
+      buf.resize(buf.size() * 2);
+    }
+    const std::ptrdiff_t got = in.read(buf.data() + filled, buf.size() - filled);
+    if (got < 0) {
+      out.flush();
+      return BatchStatus::ReadError;
+    }
+    if (got == 0) {
+      break;
+    }
+    if (out.failed()) {
+      return BatchStatus::WriteError; // no reader is left for the rest
+    }
+    filled += static_cast<std::size_t>(got);
+    std::size_t start = 0;
+    while (const void *nl = std::memchr(buf.data() + start, '\n', filled - start)) {
+      const auto end = static_cast<std::size_t>(static_cast<const char *>(nl) - buf.data());
+      solve_line(std::string_view(buf.data() + start, end - start));
+      start = end + 1;
+    }
+    std::memmove(buf.data(), buf.data() + start, filled - start);
+    filled -= start;
+  }
+  if (filled != 0) {
+    solve_line(std::string_view(buf.data(), filled));
+  }
+  return out.flush() ? BatchStatus::Ok : BatchStatus::WriteError;
+}
+
+} // namespace quadsolve::cli

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "decimal_separator.h"
+#include "io.h"
+
+namespace quadsolve::cli {
+
+enum class BatchStatus { Ok, ReadError, WriteError };
+
+// Reads lines "A<TAB>B<TAB>C" (LF or CRLF; the last line may lack its line
+// end) and writes one JSON object a line, in input order:
+//   1<TAB>-3<TAB>2  -> {"result":"Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00"}
+//   abc<TAB>1<TAB>1 -> {"error":"EConvertError","message":"'abc' is not a valid floating point
+//   value"} (empty line 7)  -> {"error":"input","message":"line 7: expected 3 tab-separated fields,
+//   found 1"}
+BatchStatus run_batch(ByteSource &in, ByteSink &out, DecimalSeparator sep);
+
+} // namespace quadsolve::cli

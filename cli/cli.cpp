@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+#include "cli.h"
+
+#include "batch.h"
+#include "options.h"
+#include "solve.h"
+#include "utf8.h"
+#include "version.h"
+
+#include <algorithm>
+#include <string>
+
+namespace quadsolve::cli {
+
+namespace {
+
+constexpr std::string_view kUsage = "usage: quadsolve-cli [--separator=C] [--] A B C\n"
+                                    "       quadsolve-cli [--separator=C] --batch < lines\n"
+                                    "       quadsolve-cli --help | --version\n";
+
+constexpr std::string_view kHelp =
+    "Solves a*x^2 + b*x + c = 0 and prints the discriminant and the real roots.\n"
+    "A may have a fraction and an exponent; B and C are 32-bit integers\n"
+    "(decimal, or hexadecimal after $, x or 0x).\n"
+    "\n"
+    "  --separator=C  decimal separator for reading A and for the output\n"
+    "                 (default: the decimal point of the user's locale)\n"
+    "  --batch        read lines A<TAB>B<TAB>C from standard input and write\n"
+    "                 one JSON object a line: {\"result\":...} or\n"
+    "                 {\"error\":KIND,\"message\":...}\n"
+    "  --             end of options: every argument after it is a coefficient\n"
+    "\n"
+    "Exit status: 0 solved (in batch mode: every line answered), 1 the solve\n"
+    "failed or input/output failed, 2 bad usage.\n";
+
+int usage_error(ByteSink &err, std::string_view why) {
+  std::string text = "quadsolve-cli: ";
+  text.append(why).append("\n").append(kUsage);
+  err.write(text);
+  return kExitUsage;
+}
+
+bool write_line(ByteSink &sink, std::string_view text) {
+  std::string line(text);
+  line += '\n';
+  return sink.write(line);
+}
+
+int write_output(Streams io, std::string_view text) {
+  if (!write_line(io.out, text)) {
+    io.err.write("quadsolve-cli: error writing standard output\n");
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+} // namespace
+
+int run_cli(std::span<const std::string_view> args, Streams io,
+            const std::function<DecimalSeparator()> &locale_separator) {
+  const ParsedOptions parsed = parse_options(args);
+  if (!parsed.options) {
+    return usage_error(io.err, parsed.error);
+  }
+  const Options &o = *parsed.options;
+  if (o.help) {
+    return write_output(io, std::string(kUsage) + "\n" + std::string(kHelp));
+  }
+  if (o.version) {
+    return write_output(io, std::string("quadsolve-cli ") + kVersion);
+  }
+  if (!std::all_of(o.coefficients.begin(), o.coefficients.end(), is_valid_utf8)) {
+    return usage_error(io.err, "coefficients must be UTF-8 text");
+  }
+  const DecimalSeparator sep = o.separator ? *o.separator : locale_separator();
+  if (o.batch) {
+    switch (run_batch(io.in, io.out, sep)) {
+    case BatchStatus::Ok:
+      return kExitOk;
+    case BatchStatus::ReadError:
+      io.err.write("quadsolve-cli: error reading standard input\n");
+      return kExitFailure;
+    case BatchStatus::WriteError:
+      io.err.write("quadsolve-cli: error writing standard output\n");
+      return kExitFailure;
+    }
+  }
+  try {
+    std::string result = solve(o.coefficients[0], o.coefficients[1], o.coefficients[2], sep);
+    std::replace(result.begin(), result.end(), '\r', '\n');
+    return write_output(io, result);
+  } catch (const Failure &failure) {
+    write_line(io.err, report_text(failure.message()));
+    return kExitFailure;
+  }
+}
+
+} // namespace quadsolve::cli

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#include "options.h"
+
+namespace quadsolve::cli {
+
+ParsedOptions parse_options(std::span<const std::string_view> args) {
+  Options o;
+  std::size_t i = 0;
+  for (; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--") {
+      ++i;
+      break;
+    }
+    if (!arg.starts_with("--")) {
+      break;
+    }
+    if (arg == "--help") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "--batch") {
+      o.batch = true;
+    } else if (arg.starts_with("--separator=")) {
+      const std::string_view value = arg.substr(std::string_view("--separator=").size());
+      o.separator = DecimalSeparator::from_utf8(value);
+      if (!o.separator) {
+        return {std::nullopt, "invalid separator '" + std::string(value) +
+                                  "': give one character that is not a digit, "
+                                  "'+', '-', 'e', 'E', '$', 'x', 'X', a blank or a control "
+                                  "character"};
+      }
+    } else {
+      return {std::nullopt, "unknown option '" + std::string(arg) + "'"};
+    }
+  }
+  o.coefficients.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+  if (o.help || o.version) {
+    return {o, {}};
+  }
+  if (o.batch && !o.coefficients.empty()) {
+    return {std::nullopt, "--batch reads its coefficients from standard input"};
+  }
+  if (!o.batch && o.coefficients.size() != 3) {
+    return {std::nullopt, "expected 3 coefficients, got " + std::to_string(o.coefficients.size())};
+  }
+  return {o, {}};
+}
+
+} // namespace quadsolve::cli

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "decimal_separator.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quadsolve::cli {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool batch = false;
+  std::optional<DecimalSeparator> separator; // none given: the locale's
+  std::vector<std::string_view> coefficients;
+};
+
+struct ParsedOptions {
+  std::optional<Options> options;
+  std::string error; // why options is empty: a line for the usage text
+};
+
+// Options first, each starting with "--"; "--" or the first argument that
+// does not start with "--" ends them, and every argument after that is a
+// coefficient exactly as it stands ("-3" included).
+//   {"--separator=,", "0,5", "-3", "4"} -> separator ",", coefficients 0,5 -3 4
+//   {"--", "--1", "2", "3"}            -> coefficients --1 2 3
+//   {"--frobnicate"}                   -> error "unknown option '--frobnicate'"
+ParsedOptions parse_options(std::span<const std::string_view> args);
+
+} // namespace quadsolve::cli

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#include "native_extended.h"
+
+#if QUADSOLVE_HAVE_NATIVE_EXTENDED
+
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+
+namespace quadsolve {
+
+namespace {
+
+// strtold follows LC_NUMERIC, which a GUI toolkit sets to the user's locale;
+// the "C" locale object keeps the decimal point a period whatever is set.
+locale_t c_locale() {
+  static const locale_t loc = newlocale(LC_ALL_MASK, "C", nullptr);
+  return loc;
+}
+
+constexpr std::array<long double, 28> kPow10 = [] {
+  std::array<long double, 28> t{};
+  long double p = 1.0L;
+  for (auto &e : t) {
+    e = p;
+    p *= 10.0L;
+  }
+  return t;
+}();
+
+} // namespace
+
+NativeExtended NativeExtended::pow10(int n) {
+  return NativeExtended(kPow10.at(static_cast<std::size_t>(n)));
+}
+
+NativeExtended NativeExtended::from_decimal(const std::string &digits, std::int64_t exp10,
+                                            bool &overflow) {
+  std::string text = digits;
+  text += 'e';
+  text += std::to_string(exp10);
+  errno = 0;
+  const long double v = strtold_l(text.c_str(), nullptr, c_locale());
+  overflow = std::isinf(v);
+  return NativeExtended(v);
+}
+
+} // namespace quadsolve
+
+#endif

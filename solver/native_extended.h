@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+// The hardware extended type: available where long double has a 64-bit
+// significand and the 15-bit exponent of the x87 format.
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && defined(__GLIBC__)
+#define QUADSOLVE_HAVE_NATIVE_EXTENDED 1
+#else
+#define QUADSOLVE_HAVE_NATIVE_EXTENDED 0
+#endif
+
+#if QUADSOLVE_HAVE_NATIVE_EXTENDED
+
+namespace quadsolve {
+
+// A thin value type over long double, with the same interface as
+// MpfrExtended so that the solver can be written once for both.
+// Every operation rounds to 64 bits, to nearest-even: the x87 unit runs in
+// extended precision by default on this platform, and nothing here changes it.
+class NativeExtended {
+public:
+  constexpr NativeExtended() = default;
+  static NativeExtended from_double(double d) { return NativeExtended(d); }
+  static NativeExtended from_u64(std::uint64_t u) {
+    return NativeExtended(static_cast<long double>(u));
+  }
+  // 10^n, exact for 0 <= n <= 27 (5^27 < 2^64).
+  static NativeExtended pow10(int n);
+
+  // The correctly rounded value of the decimal digits * 10^exp10; overflow
+  // is set when it lies beyond the extended range. digits holds only ASCII
+  // digits and is not empty.
+  static NativeExtended from_decimal(const std::string &digits, std::int64_t exp10, bool &overflow);
+
+  // Rounds to a double (nearest-even, subnormals included). An infinite
+  // result means the value is beyond the double range.
+  [[nodiscard]] double to_double() const { return static_cast<double>(v_); }
+
+  friend NativeExtended operator+(NativeExtended x, NativeExtended y) {
+    return NativeExtended(x.v_ + y.v_);
+  }
+  friend NativeExtended operator-(NativeExtended x, NativeExtended y) {
+    return NativeExtended(x.v_ - y.v_);
+  }
+  friend NativeExtended operator*(NativeExtended x, NativeExtended y) {
+    return NativeExtended(x.v_ * y.v_);
+  }
+  friend NativeExtended operator/(NativeExtended x, NativeExtended y) {
+    return NativeExtended(x.v_ / y.v_);
+  }
+  friend NativeExtended operator-(NativeExtended x) { return NativeExtended(-x.v_); }
+  friend NativeExtended sqrt(NativeExtended x) { return NativeExtended(sqrtl(x.v_)); }
+  [[nodiscard]] bool is_zero() const { return v_ == 0.0L; }
+
+private:
+  explicit constexpr NativeExtended(long double v) : v_(v) {}
+  long double v_ = 0.0L;
+};
+
+} // namespace quadsolve
+
+#endif
