@@ -60,6 +60,41 @@ Fault divide_and_store(const Ext &dividend, const Ext &divisor, double &result) 
 } // namespace
 
 template <class Ext>
+Fault compute_solution(double a, std::int32_t b, std::int32_t c, Solution &s) noexcept {
+  const Ext A = Ext::from_double(a);
+  const Ext B = Ext::from_double(static_cast<double>(b));
+  const Ext C = Ext::from_double(static_cast<double>(c));
+  const Ext four = Ext::from_u64(4);
+  const Ext two = Ext::from_u64(2);
+
+  const std::optional<double> d = store(B * B - (four * A) * C);
+  if (!d) {
+    return Fault::Overflow;
+  }
+  s = Solution{*d, 0, 0, 0};
+  if (s.d < 0) {
+    return Fault::None;
+  }
+  // The square root is taken afresh for each root, of the stored D.
+  const Ext two_a = two * A;
+  const Ext minus_b = -B;
+  if (const Fault f = divide_and_store(sqrt(Ext::from_double(s.d)) + minus_b, two_a, s.x1);
+      f != Fault::None) {
+    return f;
+  }
+  if (s.d == 0) {
+    s.roots = 1;
+    return Fault::None;
+  }
+  if (const Fault f = divide_and_store(minus_b - sqrt(Ext::from_double(s.d)), two_a, s.x2);
+      f != Fault::None) {
+    return f;
+  }
+  s.roots = 2;
+  return Fault::None;
+}
+
+template <class Ext>
 Fault solve_into(ResultText &out, std::string_view a_text, std::string_view b_text,
                  std::string_view c_text, DecimalSeparator sep) noexcept {
   out.clear();
@@ -70,70 +105,50 @@ Fault solve_into(ResultText &out, std::string_view a_text, std::string_view b_te
   if (a.status == FloatStatus::Overflow) {
     return Fault::Overflow;
   }
-  const std::optional<std::int32_t> b_int = read_int(b_text);
-  if (!b_int) {
+  const std::optional<std::int32_t> b = read_int(b_text);
+  if (!b) {
     return Fault::InvalidB;
   }
-  const std::optional<std::int32_t> c_int = read_int(c_text);
-  if (!c_int) {
+  const std::optional<std::int32_t> c = read_int(c_text);
+  if (!c) {
     return Fault::InvalidC;
   }
-
-  const Ext A = Ext::from_double(a.value);
-  const Ext B = Ext::from_double(static_cast<double>(*b_int));
-  const Ext C = Ext::from_double(static_cast<double>(*c_int));
-  const Ext four = Ext::from_u64(4);
-  const Ext two = Ext::from_u64(2);
-
-  const std::optional<double> d_stored = store(B * B - (four * A) * C);
-  if (!d_stored) {
-    return Fault::Overflow;
+  Solution s;
+  if (const Fault f = compute_solution<Ext>(a.value, *b, *c, s); f != Fault::None) {
+    return f;
   }
-  const double D = *d_stored;
   out.append(kDiscriminant);
-  out.append_number(D, sep);
+  out.append_number(s.d, sep);
   out.append({&kLineBreak, 1});
-
-  if (D < 0) {
-    out.append(kNoRoots);
-    return Fault::None;
-  }
-  const Ext two_a = two * A;
-  const Ext minus_b = -B;
-  if (D > 0) {
-    double x1 = 0;
-    double x2 = 0;
-    if (const Fault f = divide_and_store(sqrt(Ext::from_double(D)) + minus_b, two_a, x1);
-        f != Fault::None) {
-      return f;
-    }
-    if (const Fault f = divide_and_store(minus_b - sqrt(Ext::from_double(D)), two_a, x2);
-        f != Fault::None) {
-      return f;
-    }
+  switch (s.roots) {
+  case 2:
     out.append(kTwoRoots);
     out.append({&kLineBreak, 1});
     out.append("X1=");
-    out.append_number(x1, sep);
+    out.append_number(s.x1, sep);
     out.append(" X2=");
-    out.append_number(x2, sep);
-    return Fault::None;
+    out.append_number(s.x2, sep);
+    break;
+  case 1:
+    out.append(kOneRoot);
+    out.append({&kLineBreak, 1});
+    out.append("X=");
+    out.append_number(s.x1, sep);
+    break;
+  default:
+    out.append(kNoRoots);
+    break;
   }
-  double x = 0;
-  if (const Fault f = divide_and_store(sqrt(Ext::from_double(D)) + minus_b, two_a, x);
-      f != Fault::None) {
-    return f;
-  }
-  out.append(kOneRoot);
-  out.append({&kLineBreak, 1});
-  out.append("X=");
-  out.append_number(x, sep);
   return Fault::None;
 }
 
+template Fault compute_solution<MpfrExtended>(double, std::int32_t, std::int32_t,
+                                              Solution &) noexcept;
 template Fault solve_into<MpfrExtended>(ResultText &, std::string_view, std::string_view,
                                         std::string_view, DecimalSeparator) noexcept;
 #if QUADSOLVE_HAVE_NATIVE_EXTENDED
+template Fault compute_solution<NativeExtended>(double, std::int32_t, std::int32_t,
+                                                Solution &) noexcept;
 template Fault solve_into<NativeExtended>(ResultText &, std::string_view, std::string_view,
                                           std::string_view, DecimalSeparator) noexcept;
 #endif

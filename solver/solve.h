@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,20 @@ private:
   std::array<char, kCapacity> buf_{};
   std::size_t size_ = 0;
 };
+
+// The numbers of a solve, before they are rendered.
+struct Solution {
+  double d = 0;  // the discriminant, stored
+  int roots = 0; // 2: x1 and x2; 1: x1 alone (the one root); 0: none
+  double x1 = 0;
+  double x2 = 0;
+};
+
+// Steps 4 onwards on the read coefficients: D, its sign, the roots, each
+// computed in Ext and stored as a double. Returns the first arithmetic
+// fault, or Fault::None with s filled.
+template <class Ext>
+Fault compute_solution(double a, std::int32_t b, std::int32_t c, Solution &s) noexcept;
 
 // The solve without exceptions: fills out and returns Fault::None, or
 // returns the first fault (out then holds nothing useful). Ext is the

@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: MIT
+#include "cli.h"
+#include "options.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace quadsolve::cli::test {
+namespace {
+
+struct CliRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+CliRun run(std::vector<std::string_view> args, std::string input = {}, std::size_t chunk = 1 << 16,
+        DecimalSeparator locale = {}) {
+  StringSource in(std::move(input), chunk);
+  StringSink out;
+  StringSink err;
+  const int code = run_cli(args, {in, out, err}, [&] { return locale; });
+  return {code, out.text, err.text};
+}
+
+DecimalSeparator comma() { return *DecimalSeparator::from_utf8(","); }
+
+TEST(Options, ParsesOptionsThenCoefficients) {
+  const std::string_view a1[] = {"--separator=,", "0,5", "-3", "4"};
+  const ParsedOptions p1 = parse_options(a1);
+  ASSERT_TRUE(p1.options);
+  EXPECT_EQ(p1.options->separator, comma());
+  EXPECT_EQ(p1.options->coefficients, (std::vector<std::string_view>{"0,5", "-3", "4"}));
+
+  const std::string_view a2[] = {"--", "--1", "2", "3"};
+  EXPECT_EQ(parse_options(a2).options->coefficients,
+            (std::vector<std::string_view>{"--1", "2", "3"}));
+
+  // An option after the first coefficient is a coefficient.
+  const std::string_view a3[] = {"1", "--batch", "3"};
+  EXPECT_FALSE(parse_options(a3).options->batch);
+
+  const std::string_view a4[] = {"--frobnicate"};
+  EXPECT_EQ(parse_options(a4).error, "unknown option '--frobnicate'");
+}
+
+TEST(Cli, PrintsTheResultWithLineFeeds) {
+  const CliRun r = run({"1", "-3", "2"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "Дискриминант равен 1.00\nКорни уравнения\nX1=2.00 X2=1.00\n");
+  EXPECT_EQ(r.err, "");
+  // Coefficients exactly as they stand: blanks, leading minus signs.
+  EXPECT_EQ(run({" 1 ", "-3", " 2"}).out, r.out);
+  EXPECT_EQ(run({"--", "1", "-3", "2"}).out, r.out);
+}
+
+TEST(Cli, ReportsAFailureWithThePeriodRule) {
+  const CliRun r = run({"abc", "1", "1"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "'abc' is not a valid floating point value.\n");
+  EXPECT_EQ(run({"1", "", "1"}).err, "'' is not a valid integer value.\n");
+  EXPECT_EQ(run({"0", "-1", "1"}).err, "Floating point division by zero.\n");
+}
+
+TEST(Cli, UsesTheLocaleSeparatorUnlessOneIsGiven) {
+  EXPECT_EQ(run({"0,5", "-3", "4"}, {}, 1 << 16, comma()).out,
+            "Дискриминант равен 1,00\nКорни уравнения\nX1=4,00 X2=2,00\n");
+  EXPECT_EQ(run({"--separator=.", "0.5", "-3", "4"}, {}, 1 << 16, comma()).out,
+            "Дискриминант равен 1.00\nКорни уравнения\nX1=4.00 X2=2.00\n");
+}
+
+TEST(Cli, RejectsBadUsageWithExitCodeTwo) {
+  const std::vector<std::vector<std::string_view>> bad = {
+      {},
+      {"1", "2"},
+      {"1", "2", "3", "4"},
+      {"--frobnicate", "1", "2", "3"},
+      {"--separator=", "1", "2", "3"},
+      {"--separator=ab", "1", "2", "3"},
+      {"--separator=e", "1", "2", "3"},
+      {"--separator=5", "1", "2", "3"},
+      {"--batch", "1"},
+      {"-3", "\xFF", "1"},
+  };
+  for (const auto &args : bad) {
+    const CliRun r = run(args);
+    EXPECT_EQ(r.code, 2) << (args.empty() ? "(none)" : args[0]);
+    EXPECT_NE(r.err.find("usage: quadsolve-cli"), std::string::npos);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(Cli, HelpAndVersionGoToStandardOutput) {
+  const CliRun help = run({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("--batch"), std::string::npos);
+  const CliRun version = run({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out.rfind("quadsolve-cli ", 0), 0U);
+}
+
+std::vector<nlohmann::json> parse_lines(const std::string &out) {
+  std::vector<nlohmann::json> lines;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    const std::size_t nl = out.find('\n', start);
+    EXPECT_NE(nl, std::string::npos) << "output ends without a line feed";
+    lines.push_back(nlohmann::json::parse(out.substr(start, nl - start)));
+    start = nl + 1;
+  }
+  return lines;
+}
+
+TEST(Batch, AnswersEveryLineInOrder) {
+  const std::string input = "1\t-3\t2\n"
+                            "abc\t1\t1\r\n"
+                            "\n"
+                            "1\t2\n"
+                            "1\t2\t3\t4\n"
+                            "1\t2\t1\n"
+                            "0\t-1\t1\n"
+                            "\xFF\t1\t1\n"
+                            "1\t0\t1"; // no line end
+  const CliRun r = run({"--batch"}, input);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
+  const std::vector<nlohmann::json> lines = parse_lines(r.out);
+  ASSERT_EQ(lines.size(), 9U);
+  EXPECT_EQ(lines[0], (nlohmann::json{
+                          {"result", "Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00"}}));
+  EXPECT_EQ(lines[1], (nlohmann::json{{"error", "EConvertError"},
+                                      {"message", "'abc' is not a valid floating point value"}}));
+  EXPECT_EQ(lines[2], (nlohmann::json{{"error", "input"},
+                                      {"message", "line 3: expected 3 tab-separated fields, found 1"}}));
+  EXPECT_EQ(lines[3]["message"], "line 4: expected 3 tab-separated fields, found 2");
+  EXPECT_EQ(lines[4]["message"], "line 5: expected 3 tab-separated fields, found 4");
+  EXPECT_EQ(lines[5]["result"], "Дискриминант равен 0.00\rКорень уравнения \rX=-1.00");
+  EXPECT_EQ(lines[6], (nlohmann::json{{"error", "EZeroDivide"},
+                                      {"message", "Floating point division by zero"}}));
+  EXPECT_EQ(lines[7], (nlohmann::json{{"error", "input"},
+                                      {"message", "line 8: not valid UTF-8"}}));
+  EXPECT_EQ(lines[8]["result"], "Дискриминант равен -4.00\rКорней нет");
+  // The exact bytes of one line: compact, carriage returns escaped.
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+            R"({"result":"Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00"})");
+}
+
+TEST(Batch, EmptyInputGivesEmptyOutput) {
+  const CliRun r = run({"--batch"}, "");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(Batch, SplitsLinesAcrossReadsOfAnySize) {
+  std::string input;
+  std::string expected;
+  for (int i = 0; i < 200; ++i) {
+    input += std::to_string(i % 7 + 1) + "\t-3\t2\r\n";
+  }
+  // A line far longer than the read buffer, then more lines.
+  input += std::string(1 << 20, ' ') + "1\t-3\t2\n1\t-3\t2";
+  const CliRun whole = run({"--batch"}, input);
+  for (const std::size_t chunk : {1UL, 3UL, 4096UL, 1UL << 16}) {
+    EXPECT_EQ(run({"--batch"}, input, chunk).out, whole.out) << chunk;
+  }
+  const std::vector<nlohmann::json> lines = parse_lines(whole.out);
+  ASSERT_EQ(lines.size(), 202U);
+  EXPECT_EQ(lines[200], lines[201]);
+}
+
+TEST(Batch, EscapesEveryCharacterClassAsValidJson) {
+  // Messages quote the text as typed: quotes, backslashes, every control
+  // character but tab and line feed (they split fields and lines), DEL,
+  // Cyrillic and a 4-byte character must all survive a JSON round trip.
+  std::string input;
+  std::vector<std::string> texts = {"\"quoted\"", "back\\slash", "Ж", "\xF0\x9F\x98\x80", "\x7F",
+                                    "/"};
+  for (char c = 1; c < 0x20; ++c) {
+    if (c != '\t' && c != '\n') {
+      texts.emplace_back(std::string("a") + c + "b");
+    }
+  }
+  for (const std::string &t : texts) {
+    input += "1\t" + t + "\t1\n";
+  }
+  const CliRun r = run({"--batch"}, input);
+  const std::vector<nlohmann::json> lines = parse_lines(r.out);
+  ASSERT_EQ(lines.size(), texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(lines[i]["message"], "'" + texts[i] + "' is not a valid integer value") << i;
+  }
+  // Non-ASCII goes out as it is, not as \u escapes.
+  EXPECT_NE(r.out.find("'Ж'"), std::string::npos);
+}
+
+} // namespace
+} // namespace quadsolve::cli::test

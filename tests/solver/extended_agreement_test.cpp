@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// The hardware extended type and its MPFR emulation must give the same bits
+// for every solve: random coefficients of every magnitude, compared on the
+// stored values, not just on their rendering.
+#include "extended.h"
+#include "solve.h"
+#include "text_to_float.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+#if QUADSOLVE_HAVE_NATIVE_EXTENDED
+
+namespace quadsolve::test {
+namespace {
+
+constexpr int kSolves = 300000;
+
+std::uint64_t bits(double d) { return std::bit_cast<std::uint64_t>(d); }
+
+double random_double(std::mt19937_64 &rng) {
+  switch (rng() % 4) {
+  case 0: { // any finite bit pattern
+    double d = NAN;
+    do {
+      d = std::bit_cast<double>(rng());
+    } while (!std::isfinite(d));
+    return d;
+  }
+  case 1: // everyday magnitudes
+    return std::ldexp(static_cast<double>(rng() % 2000000) - 1e6, -static_cast<int>(rng() % 20));
+  case 2: // tiny: subnormal products and huge roots
+    return std::ldexp(static_cast<double>(rng() % 1000) + 1, -1074 + static_cast<int>(rng() % 60));
+  default: // large: D near the top of the range
+    return std::ldexp(static_cast<double>(rng() % 1000) + 1, 1010 - static_cast<int>(rng() % 60));
+  }
+}
+
+std::int32_t random_int(std::mt19937_64 &rng) {
+  switch (rng() % 3) {
+  case 0:
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(rng()));
+  case 1:
+    return static_cast<std::int32_t>(rng() % 2001) - 1000;
+  default:
+    return (rng() % 2 == 0) ? 2147483647 : -2147483647 - 1;
+  }
+}
+
+TEST(ExtendedAgreement, NativeAndEmulatedSolvesGiveTheSameBits) {
+  std::mt19937_64 rng(20261216);
+  int compared = 0;
+  for (int i = 0; i < kSolves; ++i) {
+    const double a = random_double(rng);
+    const std::int32_t b = random_int(rng);
+    const std::int32_t c = random_int(rng);
+    Solution native;
+    Solution emulated;
+    const Fault fn = compute_solution<NativeExtended>(a, b, c, native);
+    const Fault fe = compute_solution<MpfrExtended>(a, b, c, emulated);
+    ASSERT_EQ(fn, fe) << std::hexfloat << a << " " << b << " " << c;
+    if (fn != Fault::None) {
+      continue;
+    }
+    ASSERT_EQ(bits(native.d), bits(emulated.d)) << std::hexfloat << a << " " << b << " " << c;
+    ASSERT_EQ(native.roots, emulated.roots);
+    ASSERT_EQ(bits(native.x1), bits(emulated.x1)) << std::hexfloat << a << " " << b << " " << c;
+    ASSERT_EQ(bits(native.x2), bits(emulated.x2)) << std::hexfloat << a << " " << b << " " << c;
+    ++compared;
+  }
+  EXPECT_GT(compared, kSolves / 2);
+}
+
+TEST(ExtendedAgreement, NativeAndEmulatedReadingsGiveTheSameBits) {
+  std::mt19937_64 rng(4932);
+  for (int i = 0; i < 50000; ++i) {
+    std::string text;
+    const std::size_t digits = 1 + rng() % (i % 100 == 0 ? 6000 : 25);
+    for (std::size_t k = 0; k < digits; ++k) {
+      text += static_cast<char>('0' + rng() % 10);
+    }
+    text.insert(rng() % (text.size() + 1), ".");
+    text += "E" + std::to_string(static_cast<int>(rng() % 9999) - 4999);
+    const FloatReading n = read_float<NativeExtended>(text, {});
+    const FloatReading e = read_float<MpfrExtended>(text, {});
+    ASSERT_EQ(n.status, e.status) << text;
+    ASSERT_EQ(bits(n.value), bits(e.value)) << text;
+  }
+}
+
+} // namespace
+} // namespace quadsolve::test
+
+#endif

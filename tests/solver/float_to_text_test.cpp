@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+#include "extended_types.h"
+#include "float_to_text.h"
+
+#include <cfloat>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace quadsolve::test {
+namespace {
+
+struct Row {
+  double v;
+  const char *text;
+};
+
+TEST(FloatToText, RendersTheTable) {
+  const Row rows[] = {
+      {5, "5.00"},
+      {-1.5, "-1.50"},
+      {1.23456, "1.23"},
+      {0.012345, "0.01"},
+      {123.456, "123.50"},
+      {100.25, "100.30"},
+      {1234.5678, "1235.00"},
+      {0.05, "0.05"},
+      {0.004, "0.00"},
+      {-0.004, "0.00"},
+      {-0.0, "0.00"},
+      {0.0, "0.00"},
+      {-0.005, "-0.01"},
+      {9999.4, "9999.00"},
+      {9999.5, "1E04"},
+      {10000, "1E04"},
+      {12345.6, "1.235E04"},
+      {-12345.6, "-1.235E04"},
+      {150000, "1.5E05"},
+      {1e20, "1E20"},
+      {-1e300, "-1E300"},
+      {DBL_MAX, "1.798E308"},
+  };
+  for (const Row &row : rows) {
+    EXPECT_EQ(render(row.v), row.text) << row.v;
+  }
+}
+
+TEST(FloatToText, RoundsTheStoredBinaryValueHalfUp) {
+  const Row rows[] = {
+      {2.675, "2.67"},   // 2.67499999999999982236431605997495353221893310546875
+      {8.345, "8.35"},   // 8.3450000000000006394884621840901672840118408203125
+      {0.125, "0.13"},   // exact: half rounds away from zero
+      {-0.125, "-0.13"},
+      {999.999, "1000.00"},
+      {0.005, "0.01"},   // k = 0: the first digit decides
+      {0.0049999, "0.00"},
+      {0.00099, "0.00"}, // below 10^-3 nothing is kept
+      {0.995, "0.99"},   // 0.99499999999999999555910790149937383830547332763671875
+      {0.9951, "1.00"},
+      {99.995, "100.00"},
+      {9.9995, "10.00"},
+      {5e-324, "0.00"},
+      {-5e-324, "0.00"},
+      {1e-300, "0.00"},
+      {1.5, "1.50"},
+      {10.0, "10.00"},
+      {99999.5, "1E05"},
+      {123456789, "1.235E08"},
+      {1e100, "1E100"},
+      {1.0005e5, "1.001E05"},
+  };
+  for (const Row &row : rows) {
+    EXPECT_EQ(render(row.v), row.text) << row.v;
+  }
+}
+
+TEST(FloatToText, DecidesOnTheFirstDroppedDigitOnly) {
+  // The largest double below 0.005 is 0.00499999999999999924...: its first
+  // digit, 4, is dropped at k = 0 and cuts.
+  EXPECT_EQ(render(std::nextafter(0.005, 0.0)), "0.00");
+  // 1.2345 is 1.23449999999999993...: three digits kept, then a 4.
+  EXPECT_EQ(render(1.2345), "1.23");
+  // 1234.45 is 1234.45000000000004547...: four digits kept, then a 4.
+  EXPECT_EQ(render(1234.45), "1234.00");
+}
+
+TEST(FloatToText, UsesTheSeparatorInBothLayouts) {
+  EXPECT_EQ(render(123.456, sep(",")), "123,50");
+  EXPECT_EQ(render(12345.6, sep(",")), "1,235E04");
+  EXPECT_EQ(render(0.0, sep(",")), "0,00");
+  EXPECT_EQ(render(-2.5, sep("\u066B")), "-2\u066B50");
+  EXPECT_EQ(render(1e5, sep(",")), "1E05");
+}
+
+TEST(FloatToText, NeverOverrunsItsBuffer) {
+  // The longest texts: negative, scientific, four digits, a 4-byte separator.
+  const DecimalSeparator wide = sep("\xF0\x9F\x98\x80");
+  EXPECT_EQ(render(-DBL_MAX, wide), "-1\xF0\x9F\x98\x80" "798E308");
+  EXPECT_LE(render(-DBL_MAX, wide).size(), kMaxRenderedLength);
+  EXPECT_LE(render(-9999.0, wide).size(), kMaxRenderedLength);
+  EXPECT_EQ(render(std::numeric_limits<double>::infinity()), "INF");
+  EXPECT_EQ(render(-std::numeric_limits<double>::infinity()), "-INF");
+  EXPECT_EQ(render(std::numeric_limits<double>::quiet_NaN()), "NAN");
+}
+
+} // namespace
+} // namespace quadsolve::test

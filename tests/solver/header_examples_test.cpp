@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+// The worked examples in the solver's header comments, exactly as written
+// there, so that the documentation cannot drift from the code.
+#include "decimal_separator.h"
+#include "failure.h"
+#include "float_to_text.h"
+#include "solve.h"
+#include "text_to_float.h"
+#include "text_to_int.h"
+#include "utf8.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace quadsolve::test {
+namespace {
+
+TEST(HeaderExamples, Utf8) {
+  EXPECT_EQ(utf8_sequence_length("a"), 1U);
+  EXPECT_EQ(utf8_sequence_length("\u0436"), 2U);
+  EXPECT_EQ(utf8_sequence_length("\xC0\xAF"), 0U);
+}
+
+TEST(HeaderExamples, DecimalSeparator) {
+  EXPECT_EQ(DecimalSeparator::from_utf8(",")->utf8(), ",");
+  EXPECT_EQ(DecimalSeparator::from_utf8("\u066B")->utf8(), "\u066B");
+  EXPECT_FALSE(DecimalSeparator::from_utf8("e"));
+  EXPECT_FALSE(DecimalSeparator::from_utf8(".."));
+}
+
+TEST(HeaderExamples, Failure) {
+  const MessageParts m = fault_message(Fault::InvalidB, "12 ");
+  EXPECT_EQ(m.before, "'");
+  EXPECT_EQ(m.quoted, "12 ");
+  EXPECT_EQ(m.after, "' is not a valid integer value");
+  EXPECT_EQ(fault_message(Fault::Overflow, "").str(), "Floating point overflow");
+  EXPECT_EQ(report_text("Floating point overflow"), "Floating point overflow.");
+  EXPECT_EQ(report_text("Done."), "Done.");
+  EXPECT_EQ(report_text("Why?"), "Why?.");
+  EXPECT_EQ(report_text(""), "");
+}
+
+TEST(HeaderExamples, TextToFloat) {
+  EXPECT_EQ(text_to_float("  1.5  "), 1.5);
+  EXPECT_EQ(text_to_float("."), 0.0);
+  EXPECT_TRUE(std::signbit(text_to_float("-0")));
+  EXPECT_EQ(text_to_float("1E+"), 1.0);
+  EXPECT_EQ(text_to_float("1E-400"), 0.0);
+  EXPECT_THROW(text_to_float("1E400"), EOverflow);
+  EXPECT_THROW(text_to_float("1,5"), EConvertError);
+  EXPECT_EQ(text_to_float("1,5", *DecimalSeparator::from_utf8(",")), 1.5);
+}
+
+TEST(HeaderExamples, TextToInt) {
+  EXPECT_EQ(text_to_int(" 12"), 12);
+  EXPECT_EQ(text_to_int("0x00FF"), 255);
+  EXPECT_EQ(text_to_int("$80000000"), -2147483647 - 1);
+  EXPECT_EQ(text_to_int("-$FFFFFFFF"), 1);
+  EXPECT_THROW(text_to_int("12 "), EConvertError);
+  EXPECT_THROW(text_to_int("2147483648"), EConvertError);
+}
+
+TEST(HeaderExamples, FloatToText) {
+  EXPECT_EQ(render(5), "5.00");
+  EXPECT_EQ(render(123.456), "123.50");
+  EXPECT_EQ(render(2.675), "2.67");
+  EXPECT_EQ(render(0.125), "0.13");
+  EXPECT_EQ(render(-0.004), "0.00");
+  EXPECT_EQ(render(-0.005), "-0.01");
+  EXPECT_EQ(render(999.999), "1000.00");
+  EXPECT_EQ(render(9999.5), "1E04");
+  EXPECT_EQ(render(-12345.6), "-1.235E04");
+  EXPECT_EQ(render(123.456, *DecimalSeparator::from_utf8(",")), "123,50");
+}
+
+TEST(HeaderExamples, Solve) {
+  EXPECT_EQ(solve("1", "-3", "2"), "Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00");
+  EXPECT_EQ(solve("1", "2", "1"), "Дискриминант равен 0.00\rКорень уравнения \rX=-1.00");
+  EXPECT_EQ(solve("1", "0", "1"), "Дискриминант равен -4.00\rКорней нет");
+  EXPECT_EQ(solve("0.1", "2", "10"), "Дискриминант равен 0.00\rКорней нет");
+  EXPECT_THROW(
+      {
+        try {
+          solve("abc", "", "");
+        } catch (const EConvertError &e) {
+          EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
+          throw;
+        }
+      },
+      EConvertError);
+  EXPECT_THROW(solve("0", "1", "1"), EInvalidOp);
+}
+
+} // namespace
+} // namespace quadsolve::test

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#include "solve.h"
+#include "text_to_float.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace quadsolve::test {
+namespace {
+
+// A GUI toolkit calls setlocale(LC_ALL, ""), after which strtod and printf
+// use the user's decimal comma. The solver must not notice.
+TEST(Locale, ConversionsIgnoreTheCLibraryLocale) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) {
+    GTEST_FAIL() << "the ru_RU.UTF-8 locale is not generated (scripts/setup.sh makes it)";
+  }
+  // The locale really is in force: strtod stops at the period.
+  EXPECT_EQ(std::strtod("1.5", nullptr), 1.0);
+  EXPECT_EQ(text_to_float("1.5"), 1.5);
+  EXPECT_EQ(text_to_float("123456789012345678901234567890.5"), 1.2345678901234568e29);
+  EXPECT_EQ(solve("0.5", "-3", "4"), "Дискриминант равен 1.00\rКорни уравнения\rX1=4.00 X2=2.00");
+  std::setlocale(LC_ALL, previous.c_str());
+}
+
+} // namespace
+} // namespace quadsolve::test
