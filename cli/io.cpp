@@ -56,6 +56,9 @@ std::ptrdiff_t StringSource::read(char *buf, std::size_t n) {
 OutputBuffer::OutputBuffer(ByteSink &sink) : sink_(sink), buf_(kOutputBlock, '\0') {}
 
 void OutputBuffer::put(std::string_view s) {
+  if (s.empty()) {
+    return; // an empty view may carry a null pointer, which memcpy must not see
+  }
   if (buf_.size() - size_ < s.size()) {
     drain();
     if (s.size() > buf_.size()) {

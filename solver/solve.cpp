@@ -15,6 +15,9 @@ namespace quadsolve {
 
 void ResultText::append(std::string_view s) noexcept {
   const std::size_t n = std::min(s.size(), kCapacity - size_);
+  if (n == 0) {
+    return;
+  }
   std::memcpy(buf_.data() + size_, s.data(), n);
   size_ += n;
 }

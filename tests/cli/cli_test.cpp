@@ -18,7 +18,7 @@ struct CliRun {
 };
 
 CliRun run(std::vector<std::string_view> args, std::string input = {}, std::size_t chunk = 1 << 16,
-        DecimalSeparator locale = {}) {
+           DecimalSeparator locale = {}) {
   StringSource in(std::move(input), chunk);
   StringSink out;
   StringSink err;
@@ -130,19 +130,20 @@ TEST(Batch, AnswersEveryLineInOrder) {
   EXPECT_EQ(r.err, "");
   const std::vector<nlohmann::json> lines = parse_lines(r.out);
   ASSERT_EQ(lines.size(), 9U);
-  EXPECT_EQ(lines[0], (nlohmann::json{
-                          {"result", "Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00"}}));
+  EXPECT_EQ(
+      lines[0],
+      (nlohmann::json{{"result", "Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00"}}));
   EXPECT_EQ(lines[1], (nlohmann::json{{"error", "EConvertError"},
                                       {"message", "'abc' is not a valid floating point value"}}));
-  EXPECT_EQ(lines[2], (nlohmann::json{{"error", "input"},
-                                      {"message", "line 3: expected 3 tab-separated fields, found 1"}}));
+  EXPECT_EQ(lines[2],
+            (nlohmann::json{{"error", "input"},
+                            {"message", "line 3: expected 3 tab-separated fields, found 1"}}));
   EXPECT_EQ(lines[3]["message"], "line 4: expected 3 tab-separated fields, found 2");
   EXPECT_EQ(lines[4]["message"], "line 5: expected 3 tab-separated fields, found 4");
   EXPECT_EQ(lines[5]["result"], "Дискриминант равен 0.00\rКорень уравнения \rX=-1.00");
   EXPECT_EQ(lines[6], (nlohmann::json{{"error", "EZeroDivide"},
                                       {"message", "Floating point division by zero"}}));
-  EXPECT_EQ(lines[7], (nlohmann::json{{"error", "input"},
-                                      {"message", "line 8: not valid UTF-8"}}));
+  EXPECT_EQ(lines[7], (nlohmann::json{{"error", "input"}, {"message", "line 8: not valid UTF-8"}}));
   EXPECT_EQ(lines[8]["result"], "Дискриминант равен -4.00\rКорней нет");
   // The exact bytes of one line: compact, carriage returns escaped.
   EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
@@ -177,8 +178,8 @@ TEST(Batch, EscapesEveryCharacterClassAsValidJson) {
   // character but tab and line feed (they split fields and lines), DEL,
   // Cyrillic and a 4-byte character must all survive a JSON round trip.
   std::string input;
-  std::vector<std::string> texts = {"\"quoted\"", "back\\slash", "Ж", "\xF0\x9F\x98\x80", "\x7F",
-                                    "/"};
+  std::vector<std::string> texts = {"\"quoted\"",       "back\\slash", "Ж",
+                                    "\xF0\x9F\x98\x80", "\x7F",        "/"};
   for (char c = 1; c < 0x20; ++c) {
     if (c != '\t' && c != '\n') {
       texts.emplace_back(std::string("a") + c + "b");

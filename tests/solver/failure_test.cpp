@@ -25,8 +25,8 @@ TEST(ReportText, AppendsAPeriodAfterBytesAboveThePeriod) {
       {"a,", "a,"},
       {"a-", "a-"},
       {"it'", "it'"},
-      {"a/", "a/."},                      // "/" is just above "."
-      {"Ошибка", "Ошибка."},              // the last byte of a UTF-8 letter is >= 128
+      {"a/", "a/."},         // "/" is just above "."
+      {"Ошибка", "Ошибка."}, // the last byte of a UTF-8 letter is >= 128
   };
   for (const auto &row : rows) {
     EXPECT_EQ(report_text(row.message), row.shown) << row.message;

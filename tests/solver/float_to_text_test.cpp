@@ -17,28 +17,12 @@ struct Row {
 
 TEST(FloatToText, RendersTheTable) {
   const Row rows[] = {
-      {5, "5.00"},
-      {-1.5, "-1.50"},
-      {1.23456, "1.23"},
-      {0.012345, "0.01"},
-      {123.456, "123.50"},
-      {100.25, "100.30"},
-      {1234.5678, "1235.00"},
-      {0.05, "0.05"},
-      {0.004, "0.00"},
-      {-0.004, "0.00"},
-      {-0.0, "0.00"},
-      {0.0, "0.00"},
-      {-0.005, "-0.01"},
-      {9999.4, "9999.00"},
-      {9999.5, "1E04"},
-      {10000, "1E04"},
-      {12345.6, "1.235E04"},
-      {-12345.6, "-1.235E04"},
-      {150000, "1.5E05"},
-      {1e20, "1E20"},
-      {-1e300, "-1E300"},
-      {DBL_MAX, "1.798E308"},
+      {5, "5.00"},           {-1.5, "-1.50"},         {1.23456, "1.23"},      {0.012345, "0.01"},
+      {123.456, "123.50"},   {100.25, "100.30"},      {1234.5678, "1235.00"}, {0.05, "0.05"},
+      {0.004, "0.00"},       {-0.004, "0.00"},        {-0.0, "0.00"},         {0.0, "0.00"},
+      {-0.005, "-0.01"},     {9999.4, "9999.00"},     {9999.5, "1E04"},       {10000, "1E04"},
+      {12345.6, "1.235E04"}, {-12345.6, "-1.235E04"}, {150000, "1.5E05"},     {1e20, "1E20"},
+      {-1e300, "-1E300"},    {DBL_MAX, "1.798E308"},
   };
   for (const Row &row : rows) {
     EXPECT_EQ(render(row.v), row.text) << row.v;
@@ -47,12 +31,13 @@ TEST(FloatToText, RendersTheTable) {
 
 TEST(FloatToText, RoundsTheStoredBinaryValueHalfUp) {
   const Row rows[] = {
-      {2.675, "2.67"},   // 2.67499999999999982236431605997495353221893310546875
-      {8.345, "8.35"},   // 8.3450000000000006394884621840901672840118408203125
-      {0.125, "0.13"},   // exact: half rounds away from zero
+      {2.675, "2.67"}, // 2.67499999999999982236431605997495353221893310546875
+      {8.345, "8.35"}, // 8.3450000000000006394884621840901672840118408203125
+      {0.125, "0.13"}, // exact: half rounds away from zero
       {-0.125, "-0.13"},
       {999.999, "1000.00"},
-      {0.005, "0.01"},   // k = 0: the first digit decides
+      {0.005, "0.01"}, // k = 0: the first digit
+                       // decides
       {0.0049999, "0.00"},
       {0.00099, "0.00"}, // below 10^-3 nothing is kept
       {0.995, "0.99"},   // 0.99499999999999999555910790149937383830547332763671875
@@ -95,7 +80,8 @@ TEST(FloatToText, UsesTheSeparatorInBothLayouts) {
 TEST(FloatToText, NeverOverrunsItsBuffer) {
   // The longest texts: negative, scientific, four digits, a 4-byte separator.
   const DecimalSeparator wide = sep("\xF0\x9F\x98\x80");
-  EXPECT_EQ(render(-DBL_MAX, wide), "-1\xF0\x9F\x98\x80" "798E308");
+  EXPECT_EQ(render(-DBL_MAX, wide), "-1\xF0\x9F\x98\x80"
+                                    "798E308");
   EXPECT_LE(render(-DBL_MAX, wide).size(), kMaxRenderedLength);
   EXPECT_LE(render(-9999.0, wide).size(), kMaxRenderedLength);
   EXPECT_EQ(render(std::numeric_limits<double>::infinity()), "INF");

@@ -36,8 +36,8 @@ const Valid kValid[] = {
     {"1e0308", 1e308},
     {"1.7976931348623157e308", 1.7976931348623157e308},
     {"4.9406564584124654E-324", 4.9406564584124654e-324},
-    {"1E ", 1},  // blanks after an exponent marker without digits
-    {"1E-4999", 0}, // far below the extended range: zero, no complaint
+    {"1E ", 1},           // blanks after an exponent marker without digits
+    {"1E-4999", 0},       // far below the extended range: zero, no complaint
     {"1E0499", INFINITY}, // read (the exponent stays below 500), too large to store
     {".E5", 0},
     // Digits beyond the fast path go through the slow conversion.
@@ -73,8 +73,8 @@ TYPED_TEST(TextToFloat, KeepsTheSignOfZero) {
 
 TYPED_TEST(TextToFloat, RejectsTextsOutsideTheGrammarOrTheExtendedRange) {
   const std::string invalid[] = {
-      "", "  ", "-", "+", "E5", "1 5", "- 5", "1E 5", "1,5", "1E5000", "\t1", "1\t",
-      "1.5.", "1e5e", "0x10", "$10", "1E-5000", "++1", "1E--1", "1.5E4990",
+      "", "  ", "-", "+", "E5", "1 5", "- 5", "1E 5", "1,5", "1E5000", "\t1", "1\t", "1.5.", "1e5e",
+      "0x10", "$10", "1E-5000", "++1", "1E--1", "1.5E4990",
       // 4933 digits accumulate to more than the extended range holds, even
       // though the scaled value is 1.
       "1" + std::string(4933, '0') + "E-4933",

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// Reading a against the C library: every text the grammar accepts, written
+// in strtold's own syntax, must read to the same double through strtold_l
+// ("C" locale, the correctly rounded extended value) and a cast, and both
+// extended types must agree bit for bit.
+#include "extended.h"
+#include "text_to_float.h"
+
+#include <bit>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void check(bool ok) {
+  if (!ok) {
+    std::abort();
+  }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  using namespace quadsolve;
+  const std::string_view text(reinterpret_cast<const char *>(data), size);
+  const auto parsed = parse_decimal_text(text, {});
+  const FloatReading emulated = read_float<MpfrExtended>(text, {});
+  check(parsed.has_value() || emulated.status == FloatStatus::Invalid);
+#if QUADSOLVE_HAVE_NATIVE_EXTENDED
+  const FloatReading native = read_float<NativeExtended>(text, {});
+  check(native.status == emulated.status);
+  check(std::bit_cast<std::uint64_t>(native.value) == std::bit_cast<std::uint64_t>(emulated.value));
+  if (!parsed) {
+    return 0;
+  }
+  std::string digits(parsed->int_digits);
+  digits += parsed->frac_digits;
+  const std::size_t lead = digits.find_first_not_of('0');
+  // The limit on the accumulated digits is the reader's own rule.
+  if (lead != std::string::npos && digits.size() - lead > 4932) {
+    return 0;
+  }
+  std::string canonical = parsed->negative ? "-" : "";
+  canonical += parsed->int_digits.empty() ? "0" : std::string(parsed->int_digits);
+  canonical += ".";
+  canonical += parsed->frac_digits;
+  canonical += "e" + std::to_string(parsed->exponent);
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+  const long double ref = strtold_l(canonical.c_str(), nullptr, c_locale);
+  if (std::isinf(ref)) {
+    check(native.status == FloatStatus::Invalid);
+    return 0;
+  }
+  const double ref_double = static_cast<double>(ref);
+  if (std::isinf(ref_double)) {
+    check(native.status == FloatStatus::Overflow);
+    return 0;
+  }
+  check(native.status == FloatStatus::Ok);
+  check(std::bit_cast<std::uint64_t>(native.value) == std::bit_cast<std::uint64_t>(ref_double));
+#endif
+  return 0;
+}

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// Whole solves on arbitrary texts: the native and emulated extended types
+// give the same result or the same fault, and a result is well formed.
+#include "extended.h"
+#include "solve.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+void check(bool ok) {
+  if (!ok) {
+    std::abort();
+  }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  using namespace quadsolve;
+  const std::string_view all(reinterpret_cast<const char *>(data), size);
+  // Three texts separated by tabs, as in batch input.
+  const std::size_t t1 = all.find('\t');
+  const std::size_t t2 = t1 == std::string_view::npos ? t1 : all.find('\t', t1 + 1);
+  if (t2 == std::string_view::npos) {
+    return 0;
+  }
+  const std::string_view a = all.substr(0, t1);
+  const std::string_view b = all.substr(t1 + 1, t2 - t1 - 1);
+  const std::string_view c = all.substr(t2 + 1);
+  ResultText emulated;
+  const Fault fe = solve_into<MpfrExtended>(emulated, a, b, c, {});
+  if (fe == Fault::None) {
+    check(emulated.view().starts_with("Дискриминант равен "));
+    check(emulated.view().size() < 120);
+  }
+#if QUADSOLVE_HAVE_NATIVE_EXTENDED
+  ResultText native;
+  const Fault fn = solve_into<NativeExtended>(native, a, b, c, {});
+  check(fn == fe);
+  check(fn != Fault::None || native.view() == emulated.view());
+#endif
+  return 0;
+}
