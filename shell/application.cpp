@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+#include "application.h"
+
+#include "app_info.h"
+#include "failure.h"
+#include "system_separator.h"
+#include "tform1.h"
+#include "title.h"
+#include "windows_settings_filter.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QIcon>
+
+namespace quadsolve::shell {
+
+namespace {
+
+// The stored description names the fonts of the platform it was designed
+// on; these have the same metrics (Liberation) or shapes, and Cyrillic.
+void substitute_fonts() {
+  QFont::insertSubstitutions(
+      QStringLiteral("MS Sans Serif"),
+      {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Arial")});
+  QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                             {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+}
+
+} // namespace
+
+TApplication::TApplication(int &argc, char **argv)
+    : QApplication(argc, argv), title_(title_from_path(applicationFilePath())),
+      separator_source_(system_decimal_separator), separator_(separator_source_()) {
+  // No application display name: Qt would append it to every caption.
+  setDesktopFileName(QString::fromUtf8(kAppId));
+  setWindowIcon(QIcon(QStringLiteral(":/icons/quadsolve.svg")));
+  substitute_fonts();
+  settings_filter_ = make_windows_settings_filter(*this);
+}
+
+TApplication::~TApplication() = default;
+
+TApplication *TApplication::instance() { return static_cast<TApplication *>(qApp); }
+
+void TApplication::setSeparatorSource(std::function<DecimalSeparator()> source) {
+  separator_source_ = std::move(source);
+  rereadSeparator();
+}
+
+void TApplication::rereadSeparator() { separator_ = separator_source_(); }
+
+void TApplication::reportFailure(const QString &message) {
+  reporter_->show(title_, QString::fromStdString(report_text(message.toStdString())));
+}
+
+void TApplication::setErrorReporter(ErrorReporter *reporter) {
+  reporter_ = reporter != nullptr ? reporter : &box_reporter_;
+}
+
+void TApplication::createForm() { Form1 = new TForm1(); }
+
+int TApplication::run() {
+  Form1->show();
+  const int code = exec();
+  delete Form1;
+  Form1 = nullptr;
+  return code;
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event) {
+  // A last-resort net only: every handler of ours runs under the guard, so
+  // nothing should arrive here; if something does, it is still reported.
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception &e) {
+    reportFailure(QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+bool TApplication::event(QEvent *event) {
+  if (event->type() == QEvent::LocaleChange) {
+    rereadSeparator();
+  }
+  return QApplication::event(event);
+}
+
+} // namespace quadsolve::shell

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "decimal_separator.h"
+#include "error_report.h"
+
+#include <QApplication>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace quadsolve::shell {
+
+// The application object: its title, the user's decimal separator, the
+// error report, and the main window's life from creation to the end of the
+// event loop.
+class TApplication : public QApplication {
+  Q_OBJECT
+public:
+  TApplication(int &argc, char **argv);
+  TApplication(const TApplication &) = delete;
+  TApplication &operator=(const TApplication &) = delete;
+  ~TApplication() override;
+
+  static TApplication *instance();
+
+  // Made from the executable's file name; the caption of every error report
+  // and the main window's icon text.
+  [[nodiscard]] const QString &title() const { return title_; }
+
+  [[nodiscard]] DecimalSeparator decimalSeparator() const { return separator_; }
+  // Where the separator is read from (the user's locale unless replaced);
+  // it is read at once and again on every locale change.
+  void setSeparatorSource(std::function<DecimalSeparator()> source);
+  void rereadSeparator();
+
+  // Shows a failure's message (with the period rule) as the error report.
+  void reportFailure(const QString &message);
+  // nullptr gives back the real box.
+  void setErrorReporter(ErrorReporter *reporter);
+
+  // Makes the main window, Form1, from its stored description; not shown.
+  void createForm();
+  // Shows Form1, runs the event loop until it closes, destroys it; returns
+  // the exit code.
+  int run();
+
+  bool notify(QObject *receiver, QEvent *event) override;
+
+protected:
+  bool event(QEvent *event) override;
+
+private:
+  QString title_;
+  std::function<DecimalSeparator()> separator_source_;
+  DecimalSeparator separator_;
+  ErrorBoxReporter box_reporter_;
+  ErrorReporter *reporter_ = &box_reporter_;
+  std::unique_ptr<QObject> settings_filter_; // Windows only
+};
+
+} // namespace quadsolve::shell

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+#include "error_box.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace quadsolve::shell {
+
+ErrorBox::ErrorBox(const QString &caption, const QString &text, QWidget *parent)
+    : QDialog(parent), text_(new QTextEdit(this)) {
+  setWindowTitle(caption);
+  setWindowModality(Qt::ApplicationModal);
+  setAccessibleName(caption);
+  setAccessibleDescription(text);
+
+  auto *icon = new QLabel(this);
+  const int icon_size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+  icon->setPixmap(style()
+                      ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
+                      .pixmap(icon_size, icon_size));
+  icon->setAlignment(Qt::AlignTop);
+  icon->setAccessibleName(tr("Error"));
+
+  text_->setPlainText(text);
+  text_->setReadOnly(true);
+  text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  text_->setFrameShape(QFrame::NoFrame);
+  text_->setLineWrapMode(QTextEdit::WidgetWidth);
+  text_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text_->viewport()->setAutoFillBackground(false);
+  text_->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
+  text_->document()->setDocumentMargin(0);
+  text_->setFocusPolicy(Qt::NoFocus);
+  text_->setAccessibleName(text);
+
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  buttons->setCenterButtons(true);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+  auto *row = new QHBoxLayout;
+  row->addWidget(icon);
+  row->addSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, this));
+  row->addWidget(text_, 1);
+  auto *column = new QVBoxLayout(this);
+  column->addLayout(row);
+  column->addWidget(buttons);
+  column->setSizeConstraint(QLayout::SetFixedSize);
+  buttons->button(QDialogButtonBox::Ok)->setFocus();
+  fitToScreen();
+}
+
+QString ErrorBox::text() const { return text_->toPlainText(); }
+
+void ErrorBox::fitToScreen() {
+  const QWidget *anchor = parentWidget() != nullptr ? parentWidget() : QApplication::activeWindow();
+  const QScreen *screen = anchor != nullptr ? anchor->screen() : QApplication::primaryScreen();
+  const QRect avail = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  // Room for the icon, the button row and the frame around the text.
+  const int max_width = std::max(240, avail.width() / 2);
+  const int max_height = std::max(120, avail.height() - 240);
+
+  QTextDocument *doc = text_->document();
+  doc->setTextWidth(-1);
+  const int natural = static_cast<int>(std::ceil(doc->idealWidth())) + 2;
+  const int width = std::max(std::min(natural, max_width), 1);
+  doc->setTextWidth(width);
+  const int height = static_cast<int>(std::ceil(doc->size().height()));
+  if (height > max_height) {
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_->setFixedSize(width + text_->verticalScrollBar()->sizeHint().width(), max_height);
+  } else {
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_->setFixedSize(width, std::max(height, fontMetrics().height()));
+  }
+}
+
+} // namespace quadsolve::shell

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QDialog>
+
+class QTextEdit;
+
+namespace quadsolve::shell {
+
+// A message box that always fits on its screen: its text is plain, wraps
+// at any character when a line is too wide (an unbroken 32,767-character
+// text included) and scrolls when it is too tall, with the stop icon and a
+// single OK button.
+class ErrorBox : public QDialog {
+  Q_OBJECT
+public:
+  ErrorBox(const QString &caption, const QString &text, QWidget *parent = nullptr);
+
+  [[nodiscard]] QString text() const;
+  [[nodiscard]] QTextEdit *textView() const { return text_; }
+
+private:
+  void fitToScreen();
+  QTextEdit *text_;
+};
+
+} // namespace quadsolve::shell

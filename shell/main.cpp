@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: MIT
+#include "application.h"
+
+int main(int argc, char **argv) {
+  quadsolve::shell::TApplication application(argc, argv);
+  application.createForm();
+  return application.run();
+}

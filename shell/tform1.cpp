@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+#include "tform1.h"
+
+#include "application.h"
+#include "form_loader.h"
+#include "handler_guard.h"
+#include "solve.h"
+
+#include <QEvent>
+#include <QResizeEvent>
+#include <QTimer>
+
+quadsolve::shell::TForm1 *Form1 = nullptr;
+
+namespace quadsolve::shell {
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+  setupUi(this);
+  finish_stored_form(this);
+  setWindowIconText(TApplication::instance()->title());
+  for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    control->installEventFilter(this);
+  }
+  connect(Button1, &QPushButton::clicked, this, guarded(this, &TForm1::Button1Click));
+  connect(Button2, &QPushButton::clicked, this, guarded(this, &TForm1::Button2Click));
+  Edit1->setFocus(Qt::OtherFocusReason);
+  fit();
+}
+
+void TForm1::Button1Click() {
+  const std::string result =
+      solve(Form1->Edit1->text().toStdString(), Form1->Edit2->text().toStdString(),
+            Form1->Edit3->text().toStdString(), TApplication::instance()->decimalSeparator());
+  Form1->Label1->setCaption(QString::fromStdString(result));
+}
+
+void TForm1::Button2Click() { Form1->close(); }
+
+QSize TForm1::fittedSize() const {
+  QRect box;
+  for (const QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    if (!control->isHidden()) {
+      box |= control->geometry();
+    }
+  }
+  // The controls stand where they were designed: the client area runs
+  // from the window's origin to their right and bottom edges.
+  return {std::max(box.right() + 1, 1), std::max(box.bottom() + 1, 1)};
+}
+
+void TForm1::fit() {
+  fit_pending_ = false;
+  if (isMaximized() || isFullScreen()) {
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+  }
+  const QSize fitted = fittedSize();
+  if (size() != fitted) {
+    resize(fitted);
+  }
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+  switch (event->type()) {
+  case QEvent::Resize:
+  case QEvent::Move:
+  case QEvent::Show:
+  case QEvent::Hide:
+    fit();
+    break;
+  default:
+    break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  // A size asked for from outside (the border dragged, the window
+  // maximized) is given back once the window system has applied it.
+  if (event->size() != fittedSize() && !fit_pending_) {
+    fit_pending_ = true;
+    QTimer::singleShot(0, this, &TForm1::fit);
+  }
+}
+
+void TForm1::changeEvent(QEvent *event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && (isMaximized() || isFullScreen()) &&
+      !fit_pending_) {
+    fit_pending_ = true;
+    QTimer::singleShot(0, this, &TForm1::fit);
+  }
+}
+
+} // namespace quadsolve::shell
