@@ -16,7 +16,7 @@ packages=(
   clang-format clang-tidy locales
   # the window under a virtual display, and its fonts
   xvfb xauth openbox xdotool x11-utils imagemagick fonts-liberation fonts-dejavu-core
-  at-spi2-core python3-pyatspi dbus-x11
+  at-spi2-core python3-pyatspi dbus-x11 python3-xlib
 )
 
 missing=()

@@ -1,0 +1,90 @@
+# SPDX-License-Identifier: MIT
+"""Start-up of the window program against a bare Qt Widgets window built in
+the same run: the time from exec until the window is mapped, and the
+resident memory once it is up, each the median of several runs, on a
+private Xvfb display without a window manager (so that mapping is the
+program's own act).
+usage: startup.py RUNS NAME=PROGRAM...   (Debian's python3, python3-xlib)
+The first program is compared with each of the others; runs alternate
+between the programs so that a slow moment of the machine hits all alike."""
+
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+from Xlib import X, display as xdisplay
+
+
+def start_xvfb():
+    read_fd, write_fd = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24",
+                             "-nolisten", "tcp"], pass_fds=(write_fd,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as f:
+        return proc, ":" + f.readline().strip()
+
+
+def rss_kib(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def one_run(exe, disp_name, env):
+    d = xdisplay.Display(disp_name)
+    root = d.screen().root
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    d.sync()
+    t0 = time.perf_counter()
+    proc = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    mapped = None
+    deadline = t0 + 30
+    while mapped is None and time.perf_counter() < deadline:
+        while d.pending_events():
+            ev = d.next_event()
+            if ev.type == X.MapNotify:
+                mapped = time.perf_counter()
+                break
+        if mapped is None:
+            time.sleep(0.0005)
+    time.sleep(1.0)  # let it settle: fonts, icons, first paint
+    rss = rss_kib(proc.pid)
+    proc.terminate()
+    proc.wait(10)
+    d.close()
+    return (mapped - t0) * 1000.0, rss
+
+
+def main():
+    runs = int(sys.argv[1])
+    programs = [arg.split("=", 1) for arg in sys.argv[2:]]
+    xvfb, disp = start_xvfb()
+    env = dict(os.environ, DISPLAY=disp, QT_QPA_PLATFORM="xcb")
+    env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+    try:
+        samples = {name: [] for name, _ in programs}
+        for _, path in programs:
+            one_run(path, disp, env)  # warm the file cache
+        for _ in range(runs):
+            for name, path in programs:
+                samples[name].append(one_run(path, disp, env))
+        medians = {name: (statistics.median(s[0] for s in v), statistics.median(s[1] for s in v))
+                   for name, v in samples.items()}
+        print("%-18s %10s %11s" % ("", "map (ms)", "RSS (MiB)"))
+        for name, (ms, kib) in medians.items():
+            print("%-18s %10.1f %11.1f" % (name, ms, kib / 1024))
+        first, (fms, fkib) = programs[0][0], medians[programs[0][0]]
+        for name, _ in programs[1:]:
+            ms, kib = medians[name]
+            print("%s / %s: time %.2fx, memory %.2fx" % (first, name, fms / ms, fkib / kib))
+    finally:
+        xvfb.terminate()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,275 @@
+# SPDX-License-Identifier: MIT
+"""The real program on a real (virtual) desktop: Xvfb, openbox, real X
+keyboard and mouse events from xdotool, and the accessibility bus read as a
+screen reader reads it.
+usage: window_e2e.py QUADSOLVE SCREENSHOT_DIR"""
+
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import Desktop  # noqa: E402
+
+CAPTION = "РЕШЕНИЕ КВАДРАТНОГО УРАВНЕНИЯ"
+TWO_ROOTS = "Дискриминант равен 1.00\nКорни уравнения\nX1=2.00 X2=1.00"
+
+results = []
+
+
+def check(name, ok, detail=""):
+    results.append(ok)
+    print(("PASS " if ok else "FAIL ") + name + ("" if ok else ": " + str(detail)))
+
+
+class Session:
+    """One run of the program on the desktop."""
+
+    def __init__(self, desktop, exe, extra_env=None):
+        self.d = desktop
+        self.proc = desktop.start([exe], extra_env)
+        self.title = os.path.basename(exe).split(".")[0]
+        self.window = desktop.wait_for(lambda: self.find_window(CAPTION), 20)
+        self.app = desktop.wait_for(self.find_app, 20)
+
+    def find_window(self, name):
+        # xdotool's --name also matches the icon name, and Qt keeps unmapped
+        # helper windows named after the program: check the caption itself.
+        for w in self.d.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid),
+                             "--name", "^" + name + "$"]).stdout.split():
+            caption = self.d.run(["xprop", "-id", w, "_NET_WM_NAME"]).stdout.decode()
+            info = self.d.run(["xwininfo", "-id", w]).stdout
+            if caption.endswith('= "%s"\n' % name) and b"Map State: IsViewable" in info:
+                return w.decode()
+        return None
+
+    def find_app(self):
+        import pyatspi
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.get_process_id() == self.proc.pid:
+                return app
+        return None
+
+    def xdo(self, *args):
+        self.d.run(["xdotool", *args])
+        time.sleep(0.15)
+
+    def type(self, text):
+        self.xdo("type", "--delay", "15", "--", text)
+
+    def key(self, *keys):
+        self.xdo("key", "--delay", "40", *keys)
+
+    def nodes(self):
+        out = []
+
+        def walk(n):
+            out.append(n)
+            for c in n:
+                walk(c)
+        walk(self.app)
+        return out
+
+    def node(self, name=None, role=None, window=CAPTION):
+        import pyatspi  # noqa: F401
+        for top in self.app:
+            if top.name != window:
+                continue
+            stack = [top]
+            while stack:
+                n = stack.pop()
+                if (name is None or n.name == name) and (role is None or n.getRoleName() == role):
+                    return n
+                stack.extend(list(n))
+        return None
+
+    def label_text(self):
+        import pyatspi  # noqa: F401
+        top = [t for t in self.app if t.name == CAPTION][0]
+        return top[0].name  # Label1 is the first control
+
+    def focused_name(self):
+        import pyatspi
+        for n in self.nodes():
+            if n.getState().contains(pyatspi.STATE_FOCUSED):
+                return n.name
+        return None
+
+    def geometry(self, window=None):
+        """The client area's x, y, width, height and the outer top-left corner."""
+        w = window or self.window
+        info = self.d.run(["xwininfo", "-id", w]).stdout.decode()
+        val = {k.strip(): v.strip() for k, v in
+               (line.split(":", 1) for line in info.splitlines() if ":" in line)}
+        x, y = int(val["Absolute upper-left X"]), int(val["Absolute upper-left Y"])
+        width, height = int(val["Width"]), int(val["Height"])
+        ext = self.d.run(["xprop", "-id", w, "_NET_FRAME_EXTENTS"]).stdout.decode()
+        left, _right, top, _bottom = [int(v) for v in ext.split("=")[1].split(",")]
+        return x, y, width, height, (x - left, y - top)
+
+    def layout(self):
+        """Each named control's box relative to Edit1's top-left corner (at
+        0, 8 in the design), in the accessibility bus's coordinates."""
+        import pyatspi
+        boxes = []
+        for n in self.nodes():
+            if n.getRoleName() in ("text", "push button", "label") and n.name:
+                e = n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                boxes.append([n.name, e.x, e.y, e.x + e.width, e.y + e.height])
+        ox, oy = [(b[1], b[2] - 8) for b in boxes if b[0] == "Коэффициент a"][0]
+        return [(b[0], b[1] - ox, b[2] - oy, b[3] - ox, b[4] - oy) for b in boxes]
+
+    def click_node(self, node):
+        import pyatspi
+        ext = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.xdo("mousemove", "--sync", str(ext.x + ext.width // 2), str(ext.y + ext.height // 2))
+        self.xdo("click", "1")
+
+    def fill(self, a, b, c):
+        """Types the coefficients by keyboard, starting in Edit1 (selected)."""
+        edit1 = self.node("Коэффициент a")
+        self.click_node(edit1)
+        self.key("ctrl+a")
+        self.type(a)
+        self.key("Tab")
+        self.type(b)
+        self.key("Tab")
+        self.type(c)
+
+    def solve(self, a, b, c):
+        self.fill(a, b, c)
+        self.key("Tab", "Return")
+
+    def screenshot(self, path):
+        self.d.run(["import", "-window", "root", path])
+
+    def exit_code(self, seconds=10):
+        try:
+            return self.proc.wait(seconds)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            return "still running"
+
+
+def main():
+    exe, shots = sys.argv[1], sys.argv[2]
+    os.makedirs(shots, exist_ok=True)
+    with Desktop() as d:
+        os.environ.update(d.env)
+        import pyatspi  # noqa: F401  (reads the bus address from the environment)
+
+        s = Session(d, exe)
+        props = d.run(["xprop", "-id", s.window, "WM_NAME", "_NET_WM_NAME", "_NET_WM_ICON_NAME",
+                       "WM_CLASS"]).stdout.decode()
+        check("caption", '_NET_WM_NAME(UTF8_STRING) = "%s"' % CAPTION in props, props)
+        check("icon name is the title", '_NET_WM_ICON_NAME(UTF8_STRING) = "%s"' % s.title in props,
+              props)
+        icon = d.run(["xprop", "-id", s.window, "-notype", "_NET_WM_ICON"]).stdout[:200]
+        check("window icon set", b"Icon (" in icon, icon)
+        x, y, w, h, corner = s.geometry()
+        check("opens at 328,158", corner == (328, 158), corner)
+        check("fitted height", h == 249, h)
+        check("initial focus in Edit1", s.focused_name() == "Коэффициент a", s.focused_name())
+        check("label starts empty", s.label_text() == "", s.label_text())
+        s.screenshot(os.path.join(shots, "window-start.png"))
+
+        # Typing and Tab, then Enter on the focused solve button.
+        s.type("1")
+        s.key("Tab")
+        s.type("-3")
+        s.key("Tab")
+        s.type("2")
+        s.key("Return")
+        check("Enter in Edit3 does not solve", s.label_text() == "", s.label_text())
+        s.key("Escape")
+        check("Esc does nothing", s.find_window(CAPTION) is not None)
+        s.key("Tab")
+        check("Tab reaches Button1", s.focused_name() == "Решить уравнение", s.focused_name())
+        s.key("Return")
+        check("Enter on Button1 solves", s.label_text() == TWO_ROOTS, s.label_text())
+        s.key("Tab", "Tab")
+        check("Tab from Button2 to Edit1", s.focused_name() == "Коэффициент a", s.focused_name())
+        s.screenshot(os.path.join(shots, "window-solved.png"))
+
+        # Fitting: wider after a wide result, back after a narrow one.
+        s.solve("4.4942E307", "1", "1")
+        wx, wy, ww, wh, wcorner = s.geometry()
+        check("wide result widens", ww > w and wh == 249, (w, ww, wh))
+        check("corner kept", wcorner == corner, wcorner)
+        s.screenshot(os.path.join(shots, "window-wide.png"))
+        s.solve("1", "-3", "2")
+        check("narrow result shrinks back", s.geometry()[2] == w, s.geometry())
+        d.run(["xdotool", "windowsize", s.window, "700", "500"])
+        time.sleep(0.5)
+        check("resize request given back", s.geometry()[2:4] == (w, h), s.geometry())
+
+        # A failure: the error box with the title as caption, Label1 unchanged.
+        for text, message in (("abc", "'abc' is not a valid floating point value."),
+                              ("1E400", "Floating point overflow.")):
+            s.solve(text, "1", "1")
+            box = d.wait_for(lambda: s.find_window(s.title), 10)
+            # Keys go to the box only once the window manager has focused it.
+            d.wait_for(lambda: d.run(["xdotool", "getactivewindow"]).stdout.strip().decode() == box,
+                       10)
+            node = s.node(role="text", window=s.title) or s.node(window=s.title)
+            shown = node.name if node is not None else None
+            check("error box text " + text, shown == message, shown)
+            s.screenshot(os.path.join(shots, "error-box.png"))
+            s.key("Return")
+            gone = d.wait_for(lambda: s.find_window(s.title) is None, 10)
+            check("error box closes with Enter", gone)
+            check("label unchanged after failure", s.label_text() == TWO_ROOTS, s.label_text())
+
+        # Button2 ends the program with exit code 0.
+        s.click_node(s.node("Завершить работу"))
+        check("Button2 exits 0", s.exit_code() == 0)
+
+        s = Session(d, exe)
+        s.xdo("windowactivate", "--sync", s.window)
+        s.key("alt+F4")
+        check("Alt+F4 exits 0", s.exit_code() == 0)
+
+        s = Session(d, exe)
+        x, y, w, h, corner = s.geometry()
+        s.xdo("mousemove", "--sync", str(x + w - 10), str(corner[1] + 10))
+        s.xdo("click", "1")
+        check("close box exits 0", s.exit_code() == 0)
+
+        # Scaled by 1.5: the window grows by the factor, and the controls keep
+        # their designed places (in Qt's logical pixels, as the accessibility
+        # bus reports them): nothing clipped, no overlap the design lacks.
+        s = Session(d, exe)
+        s.solve("1", "-3", "2")
+        plain = s.layout()
+        s.key("alt+F4")
+        s.exit_code()
+        s = Session(d, exe, {"QT_SCALE_FACTOR": "1.5"})
+        # By keyboard only: the bus's logical coordinates are no place to click.
+        s.type("1")
+        s.key("Tab")
+        s.type("-3")
+        s.key("Tab")
+        s.type("2")
+        s.key("Tab", "Return")
+        x, y, w2, h2, _ = s.geometry()
+        check("scaled window", abs(h2 - 249 * 1.5) <= 3 and abs(w2 - w * 1.5) <= 3, (w, w2, h2))
+        scaled = s.layout()
+        same = len(plain) == len(scaled) and all(
+            p[0] == q[0] and all(abs(u - v) <= 2 for u, v in zip(p[1:], q[1:]))
+            for p, q in zip(plain, scaled))
+        check("scaled layout keeps the design", same, (plain, scaled))
+        inside = all(bx2 <= w2 / 1.5 + 2 and by2 <= h2 / 1.5 + 2 for _, _, _, bx2, by2 in scaled)
+        check("scaled controls inside the window", inside, (w2, h2, scaled))
+        s.screenshot(os.path.join(shots, "window-scaled.png"))
+        s.key("alt+F4")
+        s.exit_code()
+
+    failed = results.count(False)
+    print("%d passed, %d failed" % (len(results) - failed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
