@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The bodies of compute_solution and solve_into, for the files that
+// instantiate them for an extended type.
+
+#include "float_to_text.h"
+#include "solve.h"
+#include "text_to_float_impl.h"
+#include "text_to_int.h"
+
+#include <cmath>
+#include <optional>
+
+namespace quadsolve::detail {
+
+constexpr std::string_view kDiscriminant = "Дискриминант равен ";
+constexpr std::string_view kTwoRoots = "Корни уравнения";
+constexpr std::string_view kNoRoots = "Корней нет";
+constexpr std::string_view kOneRoot = "Корень уравнения ";
+constexpr char kLineBreak = '\r';
+
+// A stored value: the extended result rounded to a double, which must
+// stay finite.
+template <class Ext> std::optional<double> store(const Ext &x) {
+  const double d = x.to_double();
+  if (std::isinf(d)) {
+    return std::nullopt;
+  }
+  return d;
+}
+
+// dividend / divisor, stored; the two faults of a division are told apart
+// by the dividend.
+template <class Ext>
+Fault divide_and_store(const Ext &dividend, const Ext &divisor, double &result) {
+  if (divisor.is_zero()) {
+    return dividend.is_zero() ? Fault::InvalidOp : Fault::ZeroDivide;
+  }
+  const std::optional<double> q = store(dividend / divisor);
+  if (!q) {
+    return Fault::Overflow;
+  }
+  result = *q;
+  return Fault::None;
+}
+
+} // namespace quadsolve::detail
+
+namespace quadsolve {
+
+template <class Ext>
+Fault compute_solution(double a, std::int32_t b, std::int32_t c, Solution &s) noexcept {
+  const Ext A = Ext::from_double(a);
+  const Ext B = Ext::from_double(static_cast<double>(b));
+  const Ext C = Ext::from_double(static_cast<double>(c));
+  const Ext four = Ext::from_u64(4);
+  const Ext two = Ext::from_u64(2);
+
+  const std::optional<double> d = detail::store(B * B - (four * A) * C);
+  if (!d) {
+    return Fault::Overflow;
+  }
+  s = Solution{*d, 0, 0, 0};
+  if (s.d < 0) {
+    return Fault::None;
+  }
+  // The square root is taken afresh for each root, of the stored D.
+  const Ext two_a = two * A;
+  const Ext minus_b = -B;
+  if (const Fault f = detail::divide_and_store(sqrt(Ext::from_double(s.d)) + minus_b, two_a, s.x1);
+      f != Fault::None) {
+    return f;
+  }
+  if (s.d == 0) {
+    s.roots = 1;
+    return Fault::None;
+  }
+  if (const Fault f = detail::divide_and_store(minus_b - sqrt(Ext::from_double(s.d)), two_a, s.x2);
+      f != Fault::None) {
+    return f;
+  }
+  s.roots = 2;
+  return Fault::None;
+}
+
+template <class Ext>
+Fault solve_into(ResultText &out, std::string_view a_text, std::string_view b_text,
+                 std::string_view c_text, DecimalSeparator sep) noexcept {
+  out.clear();
+  const FloatReading a = read_float<Ext>(a_text, sep);
+  if (a.status == FloatStatus::Invalid) {
+    return Fault::InvalidA;
+  }
+  if (a.status == FloatStatus::Overflow) {
+    return Fault::Overflow;
+  }
+  const std::optional<std::int32_t> b = read_int(b_text);
+  if (!b) {
+    return Fault::InvalidB;
+  }
+  const std::optional<std::int32_t> c = read_int(c_text);
+  if (!c) {
+    return Fault::InvalidC;
+  }
+  Solution s;
+  if (const Fault f = compute_solution<Ext>(a.value, *b, *c, s); f != Fault::None) {
+    return f;
+  }
+  out.append(detail::kDiscriminant);
+  out.append_number(s.d, sep);
+  out.append({&detail::kLineBreak, 1});
+  switch (s.roots) {
+  case 2:
+    out.append(detail::kTwoRoots);
+    out.append({&detail::kLineBreak, 1});
+    out.append("X1=");
+    out.append_number(s.x1, sep);
+    out.append(" X2=");
+    out.append_number(s.x2, sep);
+    break;
+  case 1:
+    out.append(detail::kOneRoot);
+    out.append({&detail::kLineBreak, 1});
+    out.append("X=");
+    out.append_number(s.x1, sep);
+    break;
+  default:
+    out.append(detail::kNoRoots);
+    break;
+  }
+  return Fault::None;
+}
+
+} // namespace quadsolve

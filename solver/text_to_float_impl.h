@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The body of read_float, for the files that instantiate it for an
+// extended type (extended_instances.cpp, other_extended_instances.cpp).
+
+#include "text_to_float.h"
+
+#include <cmath>
+#include <string>
+
+namespace quadsolve::detail {
+
+// Largest digit count whose every value fits the extended range: the
+// largest finite extended value is about 1.19e4932.
+constexpr std::size_t kAlwaysFitsDigits = 4932;
+// 10^19 - 1 < 2^64, and 10^n is exact in a 64-bit significand up to n = 27,
+// so below these a single rounded multiply or divide gives the exact value
+// correctly rounded.
+constexpr std::size_t kFastDigits = 19;
+constexpr std::int64_t kFastExponent = 27;
+
+// The significant digits of int_digits followed by frac_digits.
+class Digits {
+public:
+  Digits(std::string_view int_part, std::string_view frac_part) : int_(int_part), frac_(frac_part) {
+    // Leading zeros, then trailing zeros, across both runs.
+    lead_ = 0;
+    while (lead_ < total() && at(lead_) == '0') {
+      ++lead_;
+    }
+    end_ = total();
+    while (end_ > lead_ && at(end_ - 1) == '0') {
+      --end_;
+    }
+  }
+  [[nodiscard]] std::size_t total() const { return int_.size() + frac_.size(); }
+  [[nodiscard]] char at(std::size_t i) const {
+    return i < int_.size() ? int_[i] : frac_[i - int_.size()];
+  }
+  [[nodiscard]] std::size_t significant() const { return end_ - lead_; }
+  // Digits of the accumulated integer, trailing zeros included.
+  [[nodiscard]] std::size_t accumulated() const { return total() - lead_; }
+  [[nodiscard]] std::size_t trailing_zeros() const { return total() - end_; }
+  [[nodiscard]] std::uint64_t small_value() const {
+    std::uint64_t v = 0;
+    for (std::size_t i = lead_; i < end_; ++i) {
+      v = v * 10 + static_cast<std::uint64_t>(at(i) - '0');
+    }
+    return v;
+  }
+  [[nodiscard]] std::string str() const {
+    std::string s;
+    s.reserve(significant());
+    for (std::size_t i = lead_; i < end_; ++i) {
+      s += at(i);
+    }
+    return s;
+  }
+
+private:
+  std::string_view int_;
+  std::string_view frac_;
+  std::size_t lead_ = 0;
+  std::size_t end_ = 0;
+};
+
+} // namespace quadsolve::detail
+
+namespace quadsolve {
+
+template <class Ext> FloatReading read_float(std::string_view text, DecimalSeparator sep) {
+  const std::optional<DecimalText> parsed = parse_decimal_text(text, sep);
+  if (!parsed) {
+    return {FloatStatus::Invalid, 0.0};
+  }
+  const detail::Digits digits(parsed->int_digits, parsed->frac_digits);
+  if (digits.significant() == 0) {
+    return {FloatStatus::Ok, parsed->negative ? -0.0 : 0.0};
+  }
+  bool overflow = false;
+  // The digits are accumulated as one integer before scaling; that integer
+  // must fit the extended range by itself.
+  if (digits.accumulated() > detail::kAlwaysFitsDigits + 1) {
+    return {FloatStatus::Invalid, 0.0};
+  }
+  if (digits.accumulated() == detail::kAlwaysFitsDigits + 1) {
+    Ext::from_decimal(digits.str(), static_cast<std::int64_t>(digits.trailing_zeros()), overflow);
+    if (overflow) {
+      return {FloatStatus::Invalid, 0.0};
+    }
+  }
+  const std::int64_t exp10 = parsed->exponent -
+                             static_cast<std::int64_t>(parsed->frac_digits.size()) +
+                             static_cast<std::int64_t>(digits.trailing_zeros());
+  Ext value;
+  if (digits.significant() <= detail::kFastDigits && exp10 >= -detail::kFastExponent &&
+      exp10 <= detail::kFastExponent) {
+    const Ext m = Ext::from_u64(digits.small_value());
+    value = exp10 >= 0 ? m * Ext::pow10(static_cast<int>(exp10))
+                       : m / Ext::pow10(static_cast<int>(-exp10));
+  } else {
+    value = Ext::from_decimal(digits.str(), exp10, overflow);
+    if (overflow) {
+      return {FloatStatus::Invalid, 0.0};
+    }
+  }
+  const double a = value.to_double();
+  if (std::isinf(a)) {
+    return {FloatStatus::Overflow, 0.0};
+  }
+  return {FloatStatus::Ok, parsed->negative ? -a : a};
+}
+
+} // namespace quadsolve
