@@ -18,6 +18,24 @@ TWO_ROOTS = "Дискриминант равен 1.00\nКорни уравнен
 results = []
 
 
+def eventually(probe, want, seconds=5.0):
+    """Polls probe() until it gives want; returns the last value seen. X
+    events and the accessibility bus are asynchronous, so a single look
+    can come too early."""
+    end = time.monotonic() + seconds
+    value = probe()
+    while value != want and time.monotonic() < end:
+        time.sleep(0.05)
+        value = probe()
+    return value
+
+
+def settled(probe, seconds=0.6):
+    """The value probe() gives once nothing more is expected to happen."""
+    time.sleep(seconds)
+    return probe()
+
+
 def check(name, ok, detail=""):
     results.append(ok)
     print(("PASS " if ok else "FAIL ") + name + ("" if ok else ": " + str(detail)))
@@ -131,6 +149,7 @@ class Session:
         """Types the coefficients by keyboard, starting in Edit1 (selected)."""
         edit1 = self.node("Коэффициент a")
         self.click_node(edit1)
+        eventually(self.focused_name, "Коэффициент a")
         self.key("ctrl+a")
         self.type(a)
         self.key("Tab")
@@ -140,7 +159,9 @@ class Session:
 
     def solve(self, a, b, c):
         self.fill(a, b, c)
-        self.key("Tab", "Return")
+        self.key("Tab")
+        eventually(self.focused_name, "Решить уравнение")
+        self.key("Return")
 
     def screenshot(self, path):
         self.d.run(["import", "-window", "root", path])
@@ -171,7 +192,8 @@ def main():
         x, y, w, h, corner = s.geometry()
         check("opens at 328,158", corner == (328, 158), corner)
         check("fitted height", h == 249, h)
-        check("initial focus in Edit1", s.focused_name() == "Коэффициент a", s.focused_name())
+        got = eventually(s.focused_name, "Коэффициент a")
+        check("initial focus in Edit1", got == "Коэффициент a", got)
         check("label starts empty", s.label_text() == "", s.label_text())
         s.screenshot(os.path.join(shots, "window-start.png"))
 
@@ -182,28 +204,34 @@ def main():
         s.key("Tab")
         s.type("2")
         s.key("Return")
-        check("Enter in Edit3 does not solve", s.label_text() == "", s.label_text())
+        got = settled(s.label_text)
+        check("Enter in Edit3 does not solve", got == "", got)
         s.key("Escape")
         check("Esc does nothing", s.find_window(CAPTION) is not None)
         s.key("Tab")
-        check("Tab reaches Button1", s.focused_name() == "Решить уравнение", s.focused_name())
+        got = eventually(s.focused_name, "Решить уравнение")
+        check("Tab reaches Button1", got == "Решить уравнение", got)
         s.key("Return")
-        check("Enter on Button1 solves", s.label_text() == TWO_ROOTS, s.label_text())
+        got = eventually(s.label_text, TWO_ROOTS)
+        check("Enter on Button1 solves", got == TWO_ROOTS, got)
         s.key("Tab", "Tab")
-        check("Tab from Button2 to Edit1", s.focused_name() == "Коэффициент a", s.focused_name())
+        got = eventually(s.focused_name, "Коэффициент a")
+        check("Tab from Button2 to Edit1", got == "Коэффициент a", got)
         s.screenshot(os.path.join(shots, "window-solved.png"))
 
         # Fitting: wider after a wide result, back after a narrow one.
         s.solve("4.4942E307", "1", "1")
+        eventually(lambda: s.geometry()[2] > w, True)
         wx, wy, ww, wh, wcorner = s.geometry()
         check("wide result widens", ww > w and wh == 249, (w, ww, wh))
         check("corner kept", wcorner == corner, wcorner)
         s.screenshot(os.path.join(shots, "window-wide.png"))
         s.solve("1", "-3", "2")
-        check("narrow result shrinks back", s.geometry()[2] == w, s.geometry())
+        got = eventually(lambda: s.geometry()[2], w)
+        check("narrow result shrinks back", got == w, got)
         d.run(["xdotool", "windowsize", s.window, "700", "500"])
-        time.sleep(0.5)
-        check("resize request given back", s.geometry()[2:4] == (w, h), s.geometry())
+        got = settled(lambda: s.geometry()[2:4], 1.0)
+        check("resize request given back", got == (w, h), got)
 
         # A failure: the error box with the title as caption, Label1 unchanged.
         for text, message in (("abc", "'abc' is not a valid floating point value."),
@@ -213,14 +241,17 @@ def main():
             # Keys go to the box only once the window manager has focused it.
             d.wait_for(lambda: d.run(["xdotool", "getactivewindow"]).stdout.strip().decode() == box,
                        10)
-            node = s.node(role="text", window=s.title) or s.node(window=s.title)
-            shown = node.name if node is not None else None
+            def shown_text():
+                node = s.node(role="text", window=s.title) or s.node(window=s.title)
+                return node.name if node is not None else None
+            shown = eventually(shown_text, message)
             check("error box text " + text, shown == message, shown)
             s.screenshot(os.path.join(shots, "error-box.png"))
             s.key("Return")
             gone = d.wait_for(lambda: s.find_window(s.title) is None, 10)
             check("error box closes with Enter", gone)
-            check("label unchanged after failure", s.label_text() == TWO_ROOTS, s.label_text())
+            got = settled(s.label_text, 0.3)
+            check("label unchanged after failure", got == TWO_ROOTS, got)
 
         # Button2 ends the program with exit code 0.
         s.click_node(s.node("Завершить работу"))
@@ -247,12 +278,16 @@ def main():
         s.exit_code()
         s = Session(d, exe, {"QT_SCALE_FACTOR": "1.5"})
         # By keyboard only: the bus's logical coordinates are no place to click.
+        eventually(s.focused_name, "Коэффициент a")
         s.type("1")
         s.key("Tab")
         s.type("-3")
         s.key("Tab")
         s.type("2")
-        s.key("Tab", "Return")
+        s.key("Tab")
+        eventually(s.focused_name, "Решить уравнение")
+        s.key("Return")
+        eventually(s.label_text, TWO_ROOTS)
         x, y, w2, h2, _ = s.geometry()
         check("scaled window", abs(h2 - 249 * 1.5) <= 3 and abs(w2 - w * 1.5) <= 3, (w, w2, h2))
         scaled = s.layout()

@@ -60,7 +60,7 @@ private slots:
     TApplication::instance()->createForm();
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    const char *inputs[][3] = {{"1", "-3", "2"},        {"abc", "1", "1"},   {"1", "2", "1"},
+    const char *inputs[][3] = {{"1", "-3", "2"},         {"abc", "1", "1"},   {"1", "2", "1"},
                                {"4.4942E307", "1", "1"}, {"0", "-1", "1"},    {"1", "0", "1"},
                                {"1", "12 ", "1"},        {"1E400", "1", "1"}, {"-1", "3", "4"},
                                {"0.1", "2", "10"}};

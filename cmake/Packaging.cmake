@@ -1,0 +1,28 @@
+# SPDX-License-Identifier: MIT
+# A Debian package of both programs: `cpack` in a build of the release
+# preset (scripts/package.sh).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quadsolve)
+set(CPACK_PACKAGE_VENDOR "The quadsolve developers")
+set(CPACK_PACKAGE_CONTACT "The quadsolve developers <developers@quadsolve.org>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time, never linked: the X11 and Wayland platform plugins,
+# the SVG icon engine, and fonts with Cyrillic glyphs for the form.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, fonts-liberation | fonts-dejavu-core")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "exact solver of the quadratic equation")
+# CPack indents each line and turns an empty one into the paragraph mark.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "quadsolve solves a*x^2 + b*x + c = 0 in a small window: type the three
+coefficients, press the solve button, and read the discriminant and the
+real roots. The arithmetic runs in 80-bit extended precision and numbers
+are shown rounded on their stored binary value.
+
+quadsolve-cli gives the same solver to scripts, with a batch mode that
+answers one JSON object per input line.")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
