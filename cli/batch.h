@@ -14,6 +14,6 @@ enum class BatchStatus { Ok, ReadError, WriteError };
 //   abc<TAB>1<TAB>1 -> {"error":"EConvertError","message":"'abc' is not a valid floating point
 //   value"} (empty line 7)  -> {"error":"input","message":"line 7: expected 3 tab-separated fields,
 //   found 1"}
-BatchStatus run_batch(ByteSource &in, ByteSink &out, DecimalSeparator sep);
+BatchStatus run_batch(ByteSource &in, ByteSink &sink, DecimalSeparator sep);
 
 } // namespace quadsolve::cli

@@ -57,8 +57,12 @@ void TApplication::setErrorReporter(ErrorReporter *reporter) {
   reporter_ = reporter != nullptr ? reporter : &box_reporter_;
 }
 
+// The main window lives in the program-wide Form1 from here to the end
+// of run().
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 void TApplication::createForm() { Form1 = new TForm1(); }
 
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 int TApplication::run() {
   Form1->show();
   const int code = exec();

@@ -27,6 +27,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
   fit();
 }
 
+// The handlers reach the controls through Form1, as every handler of the
+// program does, not through this.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 void TForm1::Button1Click() {
   const std::string result =
       solve(Form1->Edit1->text().toStdString(), Form1->Edit2->text().toStdString(),
@@ -34,6 +37,7 @@ void TForm1::Button1Click() {
   Form1->Label1->setCaption(QString::fromStdString(result));
 }
 
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 void TForm1::Button2Click() { Form1->close(); }
 
 QSize TForm1::fittedSize() const {

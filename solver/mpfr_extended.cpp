@@ -62,7 +62,9 @@ MpfrExtended::MpfrExtended(const MpfrExtended &other) : MpfrExtended() {
 }
 
 MpfrExtended &MpfrExtended::operator=(const MpfrExtended &other) {
-  mpfr_set(v_, other.v_, MPFR_RNDN);
+  if (this != &other) {
+    mpfr_set(v_, other.v_, MPFR_RNDN);
+  }
   return *this;
 }
 

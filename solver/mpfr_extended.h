@@ -44,7 +44,7 @@ private:
   static constexpr mpfr_prec_t kPrecision = 64;
   static constexpr int kLimbs = (kPrecision + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS;
   mp_limb_t limbs_[kLimbs] = {};
-  mpfr_t v_;
+  mpfr_t v_{};
 };
 
 } // namespace quadsolve

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
-#include <locale.h>
+#include <locale.h> // NOLINT(modernize-deprecated-headers): newlocale is POSIX, not in <clocale>
 
 namespace quadsolve {
 

@@ -32,7 +32,7 @@ struct DecimalText {
   std::int64_t exponent = 0;
 };
 
-std::optional<DecimalText> parse_decimal_text(std::string_view text, DecimalSeparator sep) noexcept;
+std::optional<DecimalText> parse_decimal_text(std::string_view s, DecimalSeparator sep) noexcept;
 
 enum class FloatStatus : std::uint8_t { Ok, Invalid, Overflow };
 

@@ -18,7 +18,7 @@ namespace quadsolve {
 //   text_to_int("-$FFFFFFFF") -> 1
 //   text_to_int("12 ")        -> throws EConvertError
 //   text_to_int("2147483648") -> throws EConvertError
-std::optional<std::int32_t> read_int(std::string_view text) noexcept;
+std::optional<std::int32_t> read_int(std::string_view s) noexcept;
 
 // read_int, raising EConvertError with its message on failure.
 std::int32_t text_to_int(std::string_view text);

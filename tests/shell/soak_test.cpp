@@ -14,6 +14,14 @@ using quadsolve::shell::TApplication;
 
 namespace {
 
+// AddressSanitizer keeps freed memory in quarantine, so resident memory
+// grows there whatever the program does; its leak checker watches instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentMemoryMeans = false;
+#else
+constexpr bool kResidentMemoryMeans = true;
+#endif
+
 class CountingReporter final : public quadsolve::shell::ErrorReporter {
 public:
   void show(const QString &caption, const QString &text) override {
@@ -83,7 +91,9 @@ private slots:
     const long after = resident_kib();
     qInfo("resident memory: %ld KiB before, %ld KiB after 10,000 solves (%d failures)", before,
           after, reporter.count);
-    QVERIFY2(after - before < 1024, qPrintable(QString::number(after - before) + " KiB growth"));
+    if (kResidentMemoryMeans) {
+      QVERIFY2(after - before < 1024, qPrintable(QString::number(after - before) + " KiB growth"));
+    }
     // Still working: the next solve shows its result.
     Form1->Edit1->setText(QStringLiteral("1"));
     Form1->Edit2->setText(QStringLiteral("-3"));
