@@ -4,6 +4,7 @@
 // ("C" locale, the correctly rounded extended value) and a cast, and both
 // extended types must agree bit for bit.
 #include "extended.h"
+#include "oracle_check.h"
 #include "text_to_float.h"
 
 #include <bit>
@@ -15,15 +16,9 @@
 #include <string>
 #include <string_view>
 
-namespace {
+namespace {} // namespace
 
-void check(bool ok) {
-  if (!ok) {
-    std::abort();
-  }
-}
-
-} // namespace
+using quadsolve::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   using namespace quadsolve;

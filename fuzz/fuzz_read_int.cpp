@@ -2,6 +2,7 @@
 // Reading b and c against a reference built on std::from_chars: the same
 // texts accepted, the same values; and every accepted value written back
 // in decimal reads to itself.
+#include "oracle_check.h"
 #include "text_to_int.h"
 
 #include <charconv>
@@ -12,12 +13,6 @@
 #include <string_view>
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) {
-    std::abort();
-  }
-}
 
 std::optional<std::int32_t> reference(std::string_view s) {
   s.remove_prefix(std::min(s.find_first_not_of(' '), s.size()));
@@ -66,6 +61,8 @@ std::optional<std::int32_t> reference(std::string_view s) {
 }
 
 } // namespace
+
+using quadsolve::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char *>(data), size);

@@ -4,6 +4,7 @@
 // same; the text is within half a unit of its last kept digit.
 #include "extended.h"
 #include "float_to_text.h"
+#include "oracle_check.h"
 #include "text_to_float.h"
 
 #include <algorithm>
@@ -14,12 +15,6 @@
 #include <string>
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) {
-    std::abort();
-  }
-}
 
 bool digits(const std::string &s, std::size_t from, std::size_t to) {
   if (from >= to) {
@@ -57,6 +52,8 @@ bool well_formed(const std::string &s) {
 }
 
 } // namespace
+
+using quadsolve::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size != sizeof(double)) {

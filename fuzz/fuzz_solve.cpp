@@ -2,19 +2,14 @@
 // Whole solves on arbitrary texts: the native and emulated extended types
 // give the same result or the same fault, and a result is well formed.
 #include "extended.h"
+#include "oracle_check.h"
 #include "solve.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-namespace {
-void check(bool ok) {
-  if (!ok) {
-    std::abort();
-  }
-}
-} // namespace
+using quadsolve::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   using namespace quadsolve;

@@ -67,15 +67,20 @@ def sqrt_ext(x):
 
 # ---- reading --------------------------------------------------------------
 
+def blanks_and_sign(text):
+    """The index after leading blanks and one sign, and whether it was "-"."""
+    i = 0
+    while i < len(text) and text[i] == " ":
+        i += 1
+    if i < len(text) and text[i] in "+-":
+        return i + 1, text[i] == "-"
+    return i, False
+
+
 def read_a(text, sep):
     """('ok', Fraction or -0.0 marker) / ('invalid',) / ('overflow',)."""
-    i, n = 0, len(text)
-    while i < n and text[i] == " ":
-        i += 1
-    neg = False
-    if i < n and text[i] in "+-":
-        neg = text[i] == "-"
-        i += 1
+    i, neg = blanks_and_sign(text)
+    n = len(text)
     j = i
     while j < n and text[j].isascii() and text[j].isdigit():
         j += 1
@@ -128,13 +133,7 @@ def read_a(text, sep):
 
 
 def read_int(text):
-    i, n = 0, len(text)
-    while i < n and text[i] == " ":
-        i += 1
-    neg = False
-    if i < n and text[i] in "+-":
-        neg = text[i] == "-"
-        i += 1
+    i, neg = blanks_and_sign(text)
     rest = text[i:]
     for prefix in ("0x", "0X", "$", "x", "X"):
         if rest.startswith(prefix):
