@@ -54,6 +54,20 @@ int write_output(Streams io, std::string_view text) {
   return kExitOk;
 }
 
+int batch_exit_code(BatchStatus status, ByteSink &err) {
+  switch (status) {
+  case BatchStatus::Ok:
+    return kExitOk;
+  case BatchStatus::ReadError:
+    err.write("quadsolve-cli: error reading standard input\n");
+    return kExitFailure;
+  case BatchStatus::WriteError:
+    break;
+  }
+  err.write("quadsolve-cli: error writing standard output\n");
+  return kExitFailure;
+}
+
 } // namespace
 
 int run_cli(std::span<const std::string_view> args, Streams io,
@@ -74,16 +88,7 @@ int run_cli(std::span<const std::string_view> args, Streams io,
   }
   const DecimalSeparator sep = o.separator ? *o.separator : locale_separator();
   if (o.batch) {
-    switch (run_batch(io.in, io.out, sep)) {
-    case BatchStatus::Ok:
-      return kExitOk;
-    case BatchStatus::ReadError:
-      io.err.write("quadsolve-cli: error reading standard input\n");
-      return kExitFailure;
-    case BatchStatus::WriteError:
-      io.err.write("quadsolve-cli: error writing standard output\n");
-      return kExitFailure;
-    }
+    return batch_exit_code(run_batch(io.in, io.out, sep), io.err);
   }
   try {
     std::string result = solve(o.coefficients[0], o.coefficients[1], o.coefficients[2], sep);
