@@ -91,7 +91,6 @@ MpfrExtended MpfrExtended::from_decimal(const std::string &digits, std::int64_t 
   std::string text = digits;
   text += 'e';
   text += std::to_string(exp10);
-  mpfr_clear_overflow();
   MpfrExtended r = apply([&](MpfrExtended &x) {
     finish(x.v_, mpfr_strtofr(x.v_, text.c_str(), nullptr, 10, MPFR_RNDN));
   });

@@ -4,7 +4,6 @@
 #if QUADSOLVE_HAVE_NATIVE_EXTENDED
 
 #include <array>
-#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <locale.h> // NOLINT(modernize-deprecated-headers): newlocale is POSIX, not in <clocale>
@@ -41,7 +40,6 @@ NativeExtended NativeExtended::from_decimal(const std::string &digits, std::int6
   std::string text = digits;
   text += 'e';
   text += std::to_string(exp10);
-  errno = 0;
   const long double v = strtold_l(text.c_str(), nullptr, c_locale());
   overflow = std::isinf(v);
   return NativeExtended(v);
