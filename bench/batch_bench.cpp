@@ -3,6 +3,7 @@
 #include "io.h"
 #include "json_text.h"
 #include "solve.h"
+#include "string_io.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

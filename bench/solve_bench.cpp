@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "extended.h"
+#include "mpfr_extended.h"
 #include "float_to_text.h"
-#include "solve.h"
-#include "text_to_float.h"
+#include "solve_impl.h"
+#include "text_to_float_impl.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "batch.h"
 
-#include "extended.h"
 #include "json_text.h"
 #include "solve.h"
 #include "utf8.h"
@@ -60,7 +59,7 @@ public:
     const std::string_view a = line.substr(0, t1);
     const std::string_view b = line.substr(t1 + 1, t2 - t1 - 1);
     const std::string_view c = line.substr(t2 + 1);
-    const Fault f = solve_into<Extended>(result_, a, b, c, sep_);
+    const Fault f = solve_into(result_, a, b, c, sep_);
     if (f == Fault::None) {
       out_.put(R"({"result":")");
       put_json_string_body(out_, result_.view());

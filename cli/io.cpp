@@ -46,13 +46,6 @@ bool FdSink::write(std::string_view data) {
   return true;
 }
 
-std::ptrdiff_t StringSource::read(char *buf, std::size_t n) {
-  const std::size_t k = std::min({n, chunk_, data_.size() - pos_});
-  std::memcpy(buf, data_.data() + pos_, k);
-  pos_ += k;
-  return static_cast<std::ptrdiff_t>(k);
-}
-
 OutputBuffer::OutputBuffer(ByteSink &sink) : sink_(sink), buf_(kOutputBlock, '\0') {}
 
 void OutputBuffer::put(std::string_view s) {

@@ -40,27 +40,6 @@ private:
   int fd_;
 };
 
-class StringSource final : public ByteSource {
-public:
-  explicit StringSource(std::string data, std::size_t chunk = 1 << 16)
-      : data_(std::move(data)), chunk_(chunk) {}
-  std::ptrdiff_t read(char *buf, std::size_t n) override;
-
-private:
-  std::string data_;
-  std::size_t pos_ = 0;
-  std::size_t chunk_;
-};
-
-class StringSink final : public ByteSink {
-public:
-  bool write(std::string_view data) override {
-    text += data;
-    return true;
-  }
-  std::string text;
-};
-
 // Collects output and hands it to a sink in large blocks.
 class OutputBuffer {
 public:

@@ -4,8 +4,9 @@
 // ("C" locale, the correctly rounded extended value) and a cast, and both
 // extended types must agree bit for bit.
 #include "extended.h"
+#include "mpfr_extended.h"
 #include "oracle_check.h"
-#include "text_to_float.h"
+#include "text_to_float_impl.h"
 
 #include <bit>
 #include <clocale>

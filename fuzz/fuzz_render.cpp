@@ -5,7 +5,7 @@
 #include "extended.h"
 #include "float_to_text.h"
 #include "oracle_check.h"
-#include "text_to_float.h"
+#include "text_to_float_impl.h"
 
 #include <algorithm>
 #include <cmath>

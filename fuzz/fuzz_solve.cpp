@@ -2,8 +2,9 @@
 // Whole solves on arbitrary texts: the native and emulated extended types
 // give the same result or the same fault, and a result is well formed.
 #include "extended.h"
+#include "mpfr_extended.h"
 #include "oracle_check.h"
-#include "solve.h"
+#include "solve_impl.h"
 
 #include <cstdint>
 #include <cstdlib>

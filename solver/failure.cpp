@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "failure.h"
 
+#include <cassert>
+
 namespace quadsolve {
 
 std::string MessageParts::str() const {
@@ -48,6 +50,7 @@ std::string_view fault_kind_name(Fault fault) noexcept {
 }
 
 void raise_fault(Fault fault, std::string_view text) {
+  assert(fault != Fault::None);
   std::string message = fault_message(fault, text).str();
   switch (fault) {
   case Fault::Overflow:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "mpfr_extended.h"
 
+#include <cassert>
+
 namespace quadsolve {
 
 namespace {
@@ -81,6 +83,7 @@ MpfrExtended MpfrExtended::from_u64(std::uint64_t u) {
 }
 
 MpfrExtended MpfrExtended::pow10(int n) {
+  assert(n >= 0 && n <= 27);
   MpfrExtended r;
   mpfr_ui_pow_ui(r.v_, 10, static_cast<unsigned long>(n), MPFR_RNDN);
   return r;
@@ -108,8 +111,6 @@ double MpfrExtended::to_double() const {
   finish(d, t);
   return mpfr_get_d(d, MPFR_RNDN);
 }
-
-long double MpfrExtended::to_long_double() const { return mpfr_get_ld(v_, MPFR_RNDN); }
 
 MpfrExtended operator+(const MpfrExtended &x, const MpfrExtended &y) {
   return apply([&](MpfrExtended &r) { finish(r.v_, mpfr_add(r.v_, x.v_, y.v_, MPFR_RNDN)); });

@@ -4,6 +4,7 @@
 #if QUADSOLVE_HAVE_NATIVE_EXTENDED
 
 #include <array>
+#include <cassert>
 #include <clocale>
 #include <cstdlib>
 #include <locale.h> // NOLINT(modernize-deprecated-headers): newlocale is POSIX, not in <clocale>
@@ -14,9 +15,19 @@ namespace {
 
 // strtold follows LC_NUMERIC, which a GUI toolkit sets to the user's locale;
 // the "C" locale object keeps the decimal point a period whatever is set.
+// Null when the C library cannot make one.
 locale_t c_locale() {
   static const locale_t loc = newlocale(LC_ALL_MASK, "C", nullptr);
   return loc;
+}
+
+long double read_decimal(const std::string &text) {
+  if (const locale_t loc = c_locale()) {
+    return strtold_l(text.c_str(), nullptr, loc);
+  }
+  // The text is digits, "e" and a signed exponent, without a decimal point
+  // or grouping, so the current locale reads it the same way.
+  return std::strtold(text.c_str(), nullptr);
 }
 
 constexpr std::array<long double, 28> kPow10 = [] {
@@ -32,7 +43,8 @@ constexpr std::array<long double, 28> kPow10 = [] {
 } // namespace
 
 NativeExtended NativeExtended::pow10(int n) {
-  return NativeExtended(kPow10.at(static_cast<std::size_t>(n)));
+  assert(n >= 0 && static_cast<std::size_t>(n) < kPow10.size());
+  return NativeExtended(kPow10[static_cast<std::size_t>(n)]);
 }
 
 NativeExtended NativeExtended::from_decimal(const std::string &digits, std::int64_t exp10,
@@ -40,7 +52,7 @@ NativeExtended NativeExtended::from_decimal(const std::string &digits, std::int6
   std::string text = digits;
   text += 'e';
   text += std::to_string(exp10);
-  const long double v = strtold_l(text.c_str(), nullptr, c_locale());
+  const long double v = read_decimal(text);
   overflow = std::isinf(v);
   return NativeExtended(v);
 }

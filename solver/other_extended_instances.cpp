@@ -4,6 +4,7 @@
 // Kept apart so that the programs themselves need no MPFR where the
 // hardware type serves.
 #include "extended.h"
+#include "mpfr_extended.h"
 #include "solve_impl.h"
 
 #include <type_traits>

@@ -3,15 +3,16 @@
 
 #include "extended.h"
 #include "float_to_text.h"
+#include "solve_impl.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cassert>
 #include <cstring>
-#include <optional>
 
 namespace quadsolve {
 
 void ResultText::append(std::string_view s) noexcept {
+  assert(s.size() <= kCapacity - size_);
   const std::size_t n = std::min(s.size(), kCapacity - size_);
   if (n == 0) {
     return;
@@ -39,10 +40,15 @@ std::string_view fault_subject(Fault fault, std::string_view a, std::string_view
   }
 }
 
+Fault solve_into(ResultText &out, std::string_view a, std::string_view b, std::string_view c,
+                 DecimalSeparator sep) noexcept {
+  return solve_into<Extended>(out, a, b, c, sep);
+}
+
 std::string solve(std::string_view a, std::string_view b, std::string_view c,
                   DecimalSeparator sep) {
   ResultText out;
-  const Fault f = solve_into<Extended>(out, a, b, c, sep);
+  const Fault f = solve_into(out, a, b, c, sep);
   if (f != Fault::None) {
     raise_fault(f, fault_subject(f, a, b, c));
   }

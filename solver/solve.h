@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,12 +22,13 @@ namespace quadsolve {
 //   solve("0", "1", "1")  -> throws EInvalidOp (x1's division is 0 / 0)
 
 // The result text as it is built, in a fixed buffer: the longest result is
-// 73 characters, well within it.
+// 73 characters (under 120 bytes of UTF-8), well within it.
 class ResultText {
 public:
   static constexpr std::size_t kCapacity = 256;
   void clear() noexcept { size_ = 0; }
-  // Keeps what fits, should a text ever outgrow the buffer.
+  // No result outgrows the buffer (asserted); should one ever do so in a
+  // build without assertions, what fits is kept.
   void append(std::string_view s) noexcept;
   void append_number(double v, DecimalSeparator sep) noexcept;
   [[nodiscard]] std::string_view view() const noexcept { return {buf_.data(), size_}; }
@@ -38,31 +38,16 @@ private:
   std::size_t size_ = 0;
 };
 
-// The numbers of a solve, before they are rendered.
-struct Solution {
-  double d = 0;  // the discriminant, stored
-  int roots = 0; // 2: x1 and x2; 1: x1 alone (the one root); 0: none
-  double x1 = 0;
-  double x2 = 0;
-};
-
-// Steps 4 onwards on the read coefficients: D, its sign, the roots, each
-// computed in Ext and stored as a double. Returns the first arithmetic
-// fault, or Fault::None with s filled.
-template <class Ext>
-Fault compute_solution(double a, std::int32_t b, std::int32_t c, Solution &s) noexcept;
-
-// The solve without exceptions: fills out and returns Fault::None, or
-// returns the first fault (out then holds nothing useful). Ext is the
-// extended type (instantiated for NativeExtended and MpfrExtended).
-template <class Ext>
+// The solve without exceptions, on the build's extended type: fills out
+// and returns Fault::None, or returns the first fault (out then holds
+// nothing useful). No allocation.
 Fault solve_into(ResultText &out, std::string_view a, std::string_view b, std::string_view c,
                  DecimalSeparator sep) noexcept;
 
-// The same with the build's Extended type, for callers that want results
-// as strings and failures as exceptions: returns the result text, or raises
-// the Failure (EConvertError, EOverflow, EInvalidOp, EZeroDivide) of the
-// first step that fails; later coefficients are then not read.
+// The same for callers that want results as strings and failures as
+// exceptions: returns the result text, or raises the Failure
+// (EConvertError, EOverflow, EInvalidOp, EZeroDivide) of the first step
+// that fails; later coefficients are then not read.
 std::string solve(std::string_view a, std::string_view b, std::string_view c,
                   DecimalSeparator sep = {});
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "text_to_float.h"
+#include "text_to_float_impl.h"
 
 #include "extended.h"
 #include "failure.h"

@@ -3,8 +3,6 @@
 
 #include "decimal_separator.h"
 
-#include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace quadsolve {
@@ -24,30 +22,9 @@ namespace quadsolve {
 //   text_to_float("1E400")   -> throws EOverflow
 //   text_to_float("1,5")     -> throws EConvertError (but 1.5 with the separator ",")
 
-// The pieces of a text that matches the grammar.
-struct DecimalText {
-  bool negative = false;
-  std::string_view int_digits;
-  std::string_view frac_digits;
-  std::int64_t exponent = 0;
-};
-
-std::optional<DecimalText> parse_decimal_text(std::string_view s, DecimalSeparator sep) noexcept;
-
-enum class FloatStatus : std::uint8_t { Ok, Invalid, Overflow };
-
-struct FloatReading {
-  FloatStatus status = FloatStatus::Invalid;
-  double value = 0.0;
-};
-
-// Ext is NativeExtended or MpfrExtended (instantiated for both where both
-// exist). Invalid covers a value or digit accumulation beyond the extended
-// range; Overflow is a value that fits the extended range but not a double.
-template <class Ext> FloatReading read_float(std::string_view text, DecimalSeparator sep);
-
-// The same with the build's Extended type, raising EConvertError or
-// EOverflow with their messages.
+// Raises EConvertError (not a number by the grammar above, or beyond the
+// extended range) or EOverflow (beyond the double range) with their
+// messages.
 double text_to_float(std::string_view text, DecimalSeparator sep = {});
 
 } // namespace quadsolve

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli.h"
 #include "options.h"
+#include "string_io.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

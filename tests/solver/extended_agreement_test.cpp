@@ -3,8 +3,9 @@
 // for every solve: random coefficients of every magnitude, compared on the
 // stored values, not just on their rendering.
 #include "extended.h"
-#include "solve.h"
-#include "text_to_float.h"
+#include "mpfr_extended.h"
+#include "solve_impl.h"
+#include "text_to_float_impl.h"
 
 #include <bit>
 #include <cmath>

@@ -3,6 +3,7 @@
 
 #include "decimal_separator.h"
 #include "extended.h"
+#include "mpfr_extended.h"
 
 #include <gtest/gtest.h>
 

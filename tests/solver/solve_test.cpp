@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "extended_types.h"
-#include "solve.h"
+#include "solve_impl.h"
 
 #include <cfloat>
 #include <cmath>

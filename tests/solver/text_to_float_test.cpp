@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "extended_types.h"
 #include "failure.h"
-#include "text_to_float.h"
+#include "text_to_float_impl.h"
 
 #include <cmath>
 #include <string>

@@ -37,9 +37,6 @@ public:
   friend MpfrExtended sqrt(const MpfrExtended &x);
   [[nodiscard]] bool is_zero() const { return mpfr_zero_p(v_) != 0; }
 
-  // The exact bits, for comparing the two types.
-  [[nodiscard]] long double to_long_double() const;
-
 private:
   static constexpr mpfr_prec_t kPrecision = 64;
   static constexpr int kLimbs = (kPrecision + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The bodies of compute_solution and solve_into, for the files that
-// instantiate them for an extended type.
+// The solve over an extended type: for solver/ itself, and for the tests,
+// fuzzers and benchmarks that hold the two extended types against each
+// other. Everything else calls the non-template solve_into and solve of
+// solve.h.
 
 #include "float_to_text.h"
 #include "solve.h"
@@ -10,7 +12,32 @@
 #include "text_to_int.h"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
+
+namespace quadsolve {
+
+// The numbers of a solve, before they are rendered.
+struct Solution {
+  double d = 0;  // the discriminant, stored
+  int roots = 0; // 2: x1 and x2; 1: x1 alone (the one root); 0: none
+  double x1 = 0;
+  double x2 = 0;
+};
+
+// Everything after the reading of a, b and c: D, its sign, the roots, each
+// computed in Ext and stored as a double. Returns the first arithmetic
+// fault, or Fault::None with s filled.
+template <class Ext>
+Fault compute_solution(double a, std::int32_t b, std::int32_t c, Solution &s) noexcept;
+
+// solve_into of solve.h on the extended type Ext (NativeExtended or
+// MpfrExtended).
+template <class Ext>
+Fault solve_into(ResultText &out, std::string_view a, std::string_view b, std::string_view c,
+                 DecimalSeparator sep) noexcept;
+
+} // namespace quadsolve
 
 namespace quadsolve::detail {
 

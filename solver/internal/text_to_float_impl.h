@@ -1,13 +1,44 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The body of read_float, for the files that instantiate it for an
-// extended type (extended_instances.cpp, other_extended_instances.cpp).
+// Reading a over an extended type, for solver/ and for the tests, fuzzers
+// and benchmarks that compare the two types; the rest of the program calls
+// text_to_float or the solve.
 
 #include "text_to_float.h"
 
+#include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+
+namespace quadsolve {
+
+// The pieces of a text that matches the grammar.
+struct DecimalText {
+  bool negative = false;
+  std::string_view int_digits;
+  std::string_view frac_digits;
+  std::int64_t exponent = 0;
+};
+
+std::optional<DecimalText> parse_decimal_text(std::string_view s, DecimalSeparator sep) noexcept;
+
+enum class FloatStatus : std::uint8_t { Ok, Invalid, Overflow };
+
+struct FloatReading {
+  FloatStatus status = FloatStatus::Invalid;
+  double value = 0.0;
+};
+
+// Ext is NativeExtended or MpfrExtended (instantiated for both where both
+// exist). Invalid covers a value or digit accumulation beyond the extended
+// range; Overflow is a value that fits the extended range but not a double.
+template <class Ext> FloatReading read_float(std::string_view text, DecimalSeparator sep);
+
+} // namespace quadsolve
 
 namespace quadsolve::detail {
 
