@@ -2,6 +2,7 @@
 #include "float_to_text.h"
 
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -15,11 +16,17 @@ constexpr int kMaxSignificant = 4;
 constexpr int kFractionDigits = 2;
 constexpr int kLargestFixedExponent = 4;
 
+// Writes into the caller's buffer of kMaxRenderedLength bytes, which the
+// longest rendering fits; the bound is asserted, not checked at run time.
 class Writer {
 public:
   explicit Writer(char *out) : out_(out) {}
-  void put(char c) { out_[n_++] = c; }
+  void put(char c) {
+    assert(n_ < kMaxRenderedLength);
+    out_[n_++] = c;
+  }
   void put(std::string_view s) {
+    assert(s.size() <= kMaxRenderedLength - n_);
     std::memcpy(out_ + n_, s.data(), s.size());
     n_ += s.size();
   }

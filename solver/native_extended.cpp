@@ -17,8 +17,8 @@ namespace {
 // the "C" locale object keeps the decimal point a period whatever is set.
 // Null when the C library cannot make one.
 locale_t c_locale() {
-  static const locale_t loc = newlocale(LC_ALL_MASK, "C", nullptr);
-  return loc;
+  static const locale_t kLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+  return kLocale;
 }
 
 long double read_decimal(const std::string &text) {

@@ -49,6 +49,7 @@ TEST(Failure, EachKindCarriesItsNameAndMessage) {
   for (const auto &row : rows) {
     try {
       raise_fault(row.fault, "t");
+      ADD_FAILURE() << row.kind << ": nothing was thrown";
     } catch (const Failure &f) {
       EXPECT_EQ(f.kind_name(), row.kind);
       EXPECT_EQ(fault_kind_name(row.fault), row.kind);
