@@ -13,8 +13,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, never linked: the X11 and Wayland platform plugins,
-# the SVG icon engine, and fonts with Cyrillic glyphs for the form.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, fonts-liberation | fonts-dejavu-core")
+# and fonts with Cyrillic glyphs for the form. The window icon is built in
+# as PNGs, so no SVG icon engine is needed.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation | fonts-dejavu-core")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "exact solver of the quadratic equation")
 # CPack indents each line and turns an empty one into the paragraph mark.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "quadsolve solves a*x^2 + b*x + c = 0 in a small window: type the three

@@ -9,7 +9,7 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config git
   # libraries
-  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   libmpfr-dev libgmp-dev nlohmann-json3-dev
   # tests, benchmarks, fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev python3 clang-14 libclang-rt-14-dev

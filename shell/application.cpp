@@ -8,9 +8,13 @@
 #include "title.h"
 #include "windows_settings_filter.h"
 
+#include <QDirIterator>
 #include <QEvent>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 
 namespace quadsolve::shell {
 
@@ -26,6 +30,23 @@ void substitute_fonts() {
                              {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
 }
 
+// The PNG sizes rendered from the program's SVG at build time; Qt picks
+// the nearest for each use. Without format detection Qt decodes them with
+// its own PNG reader instead of loading and asking every image format
+// plugin first, and no SVG icon engine is loaded.
+QIcon window_icon() {
+  QIcon icon;
+  QDirIterator it(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files);
+  while (it.hasNext()) {
+    QImageReader reader(it.next(), "png");
+    reader.setAutoDetectImageFormat(false);
+    if (const QImage image = reader.read(); !image.isNull()) {
+      icon.addPixmap(QPixmap::fromImage(image));
+    }
+  }
+  return icon;
+}
+
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv)
@@ -33,7 +54,7 @@ TApplication::TApplication(int &argc, char **argv)
       separator_source_(system_decimal_separator), separator_(separator_source_()) {
   // No application display name: Qt would append it to every caption.
   setDesktopFileName(QString::fromUtf8(kAppId));
-  setWindowIcon(QIcon(QStringLiteral(":/icons/quadsolve.svg")));
+  setWindowIcon(window_icon());
   substitute_fonts();
   settings_filter_ = make_windows_settings_filter(*this);
 }
