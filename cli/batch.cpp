@@ -15,6 +15,7 @@ namespace quadsolve::cli {
 namespace {
 
 constexpr std::size_t kReadBlock = std::size_t{1} << 16;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 void put_number(OutputBuffer &out, std::uint64_t n) {
   std::array<char, 24> buf{};
@@ -88,10 +89,14 @@ private:
 BatchStatus run_batch(ByteSource &in, ByteSink &sink, DecimalSeparator sep) {
   OutputBuffer out(sink);
   LineSolver solve_line(out, sep);
-  // buf[0, filled) holds input not yet split into lines; it grows only for
-  // a line longer than the whole buffer.
+  // buf[0, filled) holds input not yet split into lines, of which
+  // buf[0, scanned) is known to hold no line end: a long line arriving in
+  // many small reads is searched once, not again from its start after
+  // each. The buffer grows only for a line longer than the whole of it.
   std::string buf(kReadBlock * 4, '\0');
   std::size_t filled = 0;
+  std::size_t scanned = 0;
+  bool at_start = true;
   for (;;) {
     if (buf.size() - filled < kReadBlock) {
       buf.resize(buf.size() * 2);
@@ -109,13 +114,29 @@ BatchStatus run_batch(ByteSource &in, ByteSink &sink, DecimalSeparator sep) {
     }
     filled += static_cast<std::size_t>(got);
     std::size_t start = 0;
-    while (const void *nl = std::memchr(buf.data() + start, '\n', filled - start)) {
+    if (at_start) {
+      // Editors on Windows begin a UTF-8 file with a byte-order mark; only
+      // there is it a mark, anywhere else it is data.
+      if (filled < kByteOrderMark.size() &&
+          std::string_view(buf.data(), filled) == kByteOrderMark.substr(0, filled)) {
+        continue; // too few bytes yet to tell
+      }
+      at_start = false;
+      if (std::string_view(buf.data(), filled).starts_with(kByteOrderMark)) {
+        start = scanned = kByteOrderMark.size();
+      }
+    }
+    while (const void *nl = std::memchr(buf.data() + scanned, '\n', filled - scanned)) {
       const auto end = static_cast<std::size_t>(static_cast<const char *>(nl) - buf.data());
       solve_line(std::string_view(buf.data() + start, end - start));
-      start = end + 1;
+      start = scanned = end + 1;
     }
-    std::memmove(buf.data(), buf.data() + start, filled - start);
-    filled -= start;
+    scanned = filled;
+    if (start != 0) { // else the unfinished line stays where it is, uncopied
+      std::memmove(buf.data(), buf.data() + start, filled - start);
+      filled -= start;
+      scanned -= start;
+    }
   }
   if (filled != 0) {
     solve_line(std::string_view(buf.data(), filled));

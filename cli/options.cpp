@@ -26,9 +26,9 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
       o.separator = DecimalSeparator::from_utf8(value);
       if (!o.separator) {
         return {std::nullopt, "invalid separator '" + std::string(value) +
-                                  "': give one character that is not a digit, "
-                                  "'+', '-', 'e', 'E', '$', 'x', 'X', a blank or a control "
-                                  "character"};
+                                  "': give one character that is not a digit of any "
+                                  "script, '+', '-', 'e', 'E', '$', 'x', 'X', a blank or "
+                                  "separator of any kind, or a control character"};
       }
     } else {
       return {std::nullopt, "unknown option '" + std::string(arg) + "'"};

@@ -13,14 +13,17 @@ namespace quadsolve {
 //   DecimalSeparator::from_utf8(",")      -> ","
 //   DecimalSeparator::from_utf8("\u066B") -> the Arabic decimal separator
 //   DecimalSeparator::from_utf8("e")      -> nullopt (it would read as an exponent)
+//   DecimalSeparator::from_utf8("\u0663") -> nullopt (ARABIC-INDIC DIGIT THREE)
 //   DecimalSeparator::from_utf8("..")     -> nullopt (two characters)
 class DecimalSeparator {
 public:
   constexpr DecimalSeparator() = default; // "."
 
   // nullopt unless text is exactly one well-formed UTF-8 character that
-  // cannot be confused with the rest of a number: not a digit, "+", "-",
-  // "e", "E", "$", "x", "X", a blank, a tab or another control character.
+  // cannot be confused with the rest of a number or the space around it:
+  // not a decimal digit of any script, "+", "-", "e", "E", "$", "x", "X",
+  // a control character (C0, DEL, C1) or a blank or separator of any kind
+  // (a tab, U+00A0, U+2028, U+3000, ...).
   static std::optional<DecimalSeparator> from_utf8(std::string_view text) noexcept;
 
   [[nodiscard]] std::string_view utf8() const noexcept {

@@ -84,6 +84,11 @@ TEST(Cli, RejectsBadUsageWithExitCodeTwo) {
       {"--separator=ab", "1", "2", "3"},
       {"--separator=e", "1", "2", "3"},
       {"--separator=5", "1", "2", "3"},
+      {"--separator=\u0663", "1", "2", "3"},
+      {"--separator=\uFF11", "1", "2", "3"},
+      {"--separator=\u0085", "1", "2", "3"},
+      {"--separator=\u009F", "1", "2", "3"},
+      {"--separator=\u3000", "1", "2", "3"},
       {"--batch", "1"},
       {"-3", "\xFF", "1"},
   };
@@ -149,6 +154,37 @@ TEST(Batch, AnswersEveryLineInOrder) {
   // The exact bytes of one line: compact, carriage returns escaped.
   EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
             R"({"result":"Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00"})");
+}
+
+TEST(Batch, SkipsAByteOrderMarkOnlyAtTheStart) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string two_roots =
+      R"({"result":"Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00"})"
+      "\n";
+  // Anywhere else the mark is part of the text, and the message quotes it.
+  const std::string bom_a = R"({"error":"EConvertError","message":"')" + bom +
+                            R"(1' is not a valid floating point value"})"
+                            "\n";
+  const struct {
+    std::string input;
+    std::string output;
+  } rows[] = {
+      {bom + "1\t-3\t2\n", two_roots},
+      {bom + "1\t-3\t2\n" + bom + "1\t-3\t2\n", two_roots + bom_a},
+      {"1\t-3\t2\n" + bom + "1\t-3\t2", two_roots + bom_a},
+      {bom, ""},
+      {bom + bom + "1\t-3\t2", bom_a},
+      {"\xEF\xBB", R"({"error":"input","message":"line 1: not valid UTF-8"})"
+                   "\n"},
+  };
+  for (const auto &row : rows) {
+    // One byte a read too, so that the mark arrives in pieces.
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{1} << 16}) {
+      const CliRun r = run({"--batch"}, row.input, chunk);
+      EXPECT_EQ(r.code, 0);
+      EXPECT_EQ(r.out, row.output) << "chunk " << chunk;
+    }
+  }
 }
 
 TEST(Batch, EmptyInputGivesEmptyOutput) {

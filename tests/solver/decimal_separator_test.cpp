@@ -8,16 +8,58 @@ namespace quadsolve::test {
 namespace {
 
 TEST(DecimalSeparator, AcceptsOneCharacterThatCannotBePartOfANumber) {
-  for (const char *good : {".", ",", "/", "'", "_", "\u066B", "\u00B7", "\xF0\x9F\x98\x80"}) {
+  for (const char *good : {".", ",", "/", "'", "_", "\u00B7", "\u066B", "\u066C", "\u00B2",
+                           "\u200B", "\uFEFF", "\u2396", "\xF0\x9F\x98\x80"}) {
     const auto sep = DecimalSeparator::from_utf8(good);
     ASSERT_TRUE(sep.has_value()) << good;
     EXPECT_EQ(sep->utf8(), good);
   }
-  for (const char *bad : {"", "..", "0", "9", "+", "-", "e", "E", "$", "x", "X", " ", "\t", "\n",
-                          "\x7F", "\xD9", "\xC0\xAE", "\xED\xA0\x80", ",,"}) {
-    EXPECT_FALSE(DecimalSeparator::from_utf8(bad).has_value()) << bad;
-  }
   EXPECT_EQ(DecimalSeparator().utf8(), ".");
+}
+
+TEST(DecimalSeparator, RefusesWhatAReaderWouldTakeForPartOfANumber) {
+  const struct {
+    const char *text;
+    const char *why;
+  } rows[] = {
+      {"", "no character"},
+      {"..", "two characters"},
+      {",,", "two characters"},
+      {"0", "ASCII digit"},
+      {"9", "ASCII digit"},
+      {"+", "sign"},
+      {"-", "sign"},
+      {"e", "exponent"},
+      {"E", "exponent"},
+      {"$", "hexadecimal prefix"},
+      {"x", "hexadecimal prefix"},
+      {"X", "hexadecimal prefix"},
+      {"\u0663", "ARABIC-INDIC DIGIT THREE"},
+      {"\u06F5", "EXTENDED ARABIC-INDIC DIGIT FIVE"},
+      {"\u0966", "DEVANAGARI DIGIT ZERO"},
+      {"\uFF11", "FULLWIDTH DIGIT ONE"},
+      {"\U0001D7CE", "MATHEMATICAL BOLD DIGIT ZERO (four bytes)"},
+      {"\t", "tab"},
+      {"\n", "line feed"},
+      {"\x01", "C0 control"},
+      {"\x7F", "DEL"},
+      {"\u0085", "NEXT LINE (C1)"},
+      {"\u009F", "APPLICATION PROGRAM COMMAND (C1)"},
+      {" ", "blank"},
+      {"\u00A0", "NO-BREAK SPACE"},
+      {"\u1680", "OGHAM SPACE MARK"},
+      {"\u2009", "THIN SPACE"},
+      {"\u202F", "NARROW NO-BREAK SPACE"},
+      {"\u3000", "IDEOGRAPHIC SPACE"},
+      {"\u2028", "LINE SEPARATOR"},
+      {"\u2029", "PARAGRAPH SEPARATOR"},
+      {"\xD9", "cut short"},
+      {"\xC0\xAE", "overlong"},
+      {"\xED\xA0\x80", "surrogate"},
+  };
+  for (const auto &row : rows) {
+    EXPECT_FALSE(DecimalSeparator::from_utf8(row.text).has_value()) << row.why;
+  }
 }
 
 TEST(Utf8, TellsWellFormedTextFromTheRest) {
