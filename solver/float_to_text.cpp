@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "float_to_text.h"
+#include "float_to_text_impl.h"
 
 #include <array>
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace quadsolve {
@@ -69,9 +71,138 @@ std::size_t render_non_finite(char *out, double v) {
   return w.size();
 }
 
+// The short way for magnitudes from 10^-3 to 10^19, which is where nearly
+// every result lies. The rounded value is N * 10^-s, N the magnitude
+// scaled by 10^s (s = k - E, the number of decimals kept, negative in the
+// scientific layout) and rounded half up, both done exactly in integers on
+// the double's binary value. That agrees with rounding the 18-digit image
+// unless the scaled value lies within the image's own rounding error
+// (5e-15 of a unit) of a half, or the magnitude within its error of a power
+// of ten, where E itself could change; those, and exact halves, take the
+// long way. Returns 0 when it does not apply.
+__extension__ using U128 = unsigned __int128;
+
+constexpr std::array<double, 23> kPowersOfTen = {1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,
+                                                 1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12,
+                                                 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+constexpr int kLowestPower = -3;
+// Far above the error of the image (5e-18 relative) and of the doubles
+// that stand for the negative powers (2^-53).
+constexpr double kPowerBand = 0x1p-50;
+
+constexpr std::array<std::uint64_t, 16> kPow10U64 = [] {
+  std::array<std::uint64_t, 16> t{};
+  std::uint64_t p = 1;
+  for (auto &e : t) {
+    e = p;
+    p *= 10;
+  }
+  return t;
+}();
+
+std::size_t render_fast(char *out, double v, DecimalSeparator sep) {
+  const double m = std::fabs(v);
+  const auto near = [](double x, double p) { return std::fabs(x - p) <= x * kPowerBand; };
+  if (m < kPowersOfTen.front() || m >= kPowersOfTen.back() || near(m, kPowersOfTen.front())) {
+    if (m < kPowersOfTen.front() && !near(m, kPowersOfTen.front())) {
+      Writer w(out); // below 10^-3 no digit is kept
+      w.put('0');
+      w.put(sep.utf8());
+      w.put("00");
+      return w.size();
+    }
+    return 0;
+  }
+  std::size_t j = 1;
+  while (m >= kPowersOfTen[j]) {
+    ++j;
+  }
+  if (near(m, kPowersOfTen[j - 1]) || near(m, kPowersOfTen[j])) {
+    return 0;
+  }
+  const int e = static_cast<int>(j) + kLowestPower; // 10^(e-1) <= m < 10^e
+  const int s = std::min(e + kFractionDigits, kMaxSignificant) - e;
+
+  int exp2 = 0;
+  const double fraction = std::frexp(m, &exp2); // m = fraction * 2^exp2
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int shift = exp2 - 53;
+  // m * 10^s = num / den exactly; shift is in [-62, 11] and s in [-15, 2],
+  // so num < 2^71 and den < 2^113.
+  U128 num = mantissa;
+  U128 den = 1;
+  if (shift >= 0) {
+    num <<= static_cast<unsigned>(shift);
+  } else {
+    den <<= static_cast<unsigned>(-shift);
+  }
+  if (s >= 0) {
+    num *= kPow10U64[static_cast<std::size_t>(s)];
+  } else {
+    den *= kPow10U64[static_cast<std::size_t>(-s)];
+  }
+  std::uint64_t n = static_cast<std::uint64_t>(num / den);
+  const U128 twice_rest = (num % den) * 2;
+  // 2^-45 of den is above 2 * 5e-15: the decision is safe outside it.
+  const U128 band = (den >> 45U) + 1;
+  if ((twice_rest > den ? twice_rest - den : den - twice_rest) <= band) {
+    return 0;
+  }
+  if (twice_rest > den) {
+    ++n;
+  }
+
+  Writer w(out);
+  if (n == 0) {
+    w.put('0');
+    w.put(sep.utf8());
+    w.put("00");
+    return w.size();
+  }
+  if (v < 0) {
+    w.put('-');
+  }
+  std::array<char, 24> digits{};
+  const auto res = std::to_chars(digits.data(), digits.data() + digits.size(), n);
+  const auto count = static_cast<int>(res.ptr - digits.data());
+  const int rounded_e = count - s; // E after rounding, carry included
+  if (rounded_e <= kLargestFixedExponent) {
+    // s is 0, 1 or 2 here: the last s digits are decimals.
+    const int whole = count - s;
+    if (whole <= 0) {
+      w.put('0');
+    } else {
+      w.put(std::string_view(digits.data(), static_cast<std::size_t>(whole)));
+    }
+    w.put(sep.utf8());
+    for (int pos = whole; pos < whole + kFractionDigits; ++pos) {
+      w.put(pos >= 0 && pos < count ? digits[static_cast<std::size_t>(pos)] : '0');
+    }
+    return w.size();
+  }
+  int kept = count;
+  while (kept > 1 && digits[static_cast<std::size_t>(kept - 1)] == '0') {
+    --kept;
+  }
+  w.put(digits[0]);
+  if (kept > 1) {
+    w.put(sep.utf8());
+    w.put(std::string_view(&digits[1], static_cast<std::size_t>(kept - 1)));
+  }
+  w.put('E');
+  const int exponent = rounded_e - 1;
+  if (exponent < 10) {
+    w.put('0');
+  }
+  std::array<char, 4> exp{};
+  const auto er = std::to_chars(exp.data(), exp.data() + exp.size(), exponent);
+  w.put(std::string_view(exp.data(), static_cast<std::size_t>(er.ptr - exp.data())));
+  return w.size();
+}
+
 } // namespace
 
-std::size_t render_to(char *out, double v, DecimalSeparator sep) noexcept {
+std::size_t render_by_image(char *out, double v, DecimalSeparator sep) noexcept {
   if (!std::isfinite(v)) {
     return render_non_finite(out, v);
   }
@@ -149,6 +280,15 @@ std::size_t render_to(char *out, double v, DecimalSeparator sep) noexcept {
   }
   w.put(std::string_view(exp.data(), static_cast<std::size_t>(res.ptr - exp.data())));
   return w.size();
+}
+
+std::size_t render_to(char *out, double v, DecimalSeparator sep) noexcept {
+  if (std::isfinite(v) && v != 0.0) {
+    if (const std::size_t n = render_fast(out, v, sep)) {
+      return n;
+    }
+  }
+  return render_by_image(out, v, sep);
 }
 
 std::string render(double v, DecimalSeparator sep) {

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "extended_types.h"
 #include "float_to_text.h"
+#include "float_to_text_impl.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
+#include <string_view>
+#include <vector>
 
 namespace quadsolve::test {
 namespace {
@@ -87,6 +92,54 @@ TEST(FloatToText, NeverOverrunsItsBuffer) {
   EXPECT_EQ(render(std::numeric_limits<double>::infinity()), "INF");
   EXPECT_EQ(render(-std::numeric_limits<double>::infinity()), "-INF");
   EXPECT_EQ(render(std::numeric_limits<double>::quiet_NaN()), "NAN");
+}
+
+// render_to decides most values exactly in integers and leaves the rest to
+// the 18-digit image; the two must give the same text for every double.
+// The values that matter most are those within a few units in the last
+// place of a rounding half or of a power of ten, where the short way has
+// to step aside.
+TEST(FloatToText, ShortWayAgreesWithTheImageEverywhere) {
+  std::mt19937_64 rng(7);
+  std::vector<double> values;
+  const auto around = [&](double x) {
+    double lo = x;
+    double hi = x;
+    for (int i = 0; i < 4; ++i) {
+      values.push_back(lo);
+      values.push_back(hi);
+      lo = std::nextafter(lo, 0.0);
+      hi = std::nextafter(hi, HUGE_VAL);
+    }
+  };
+  for (int p = -5; p <= 20; ++p) {
+    const double ten = std::pow(10.0, p);
+    around(ten);
+    // Halves of the last kept digit at this magnitude, and of the next
+    // digits down (where the image's own rounding decides).
+    for (int i = 0; i < 40; ++i) {
+      const double unit = ten * std::pow(10.0, -static_cast<double>(rng() % 20));
+      around((static_cast<double>(rng() % 10000) + 0.5) * unit);
+    }
+  }
+  for (int i = 0; i < 300000; ++i) {
+    // Log-uniform magnitudes over the short way's range and beyond.
+    const double m = std::pow(10.0, std::uniform_real_distribution<double>(-6.0, 22.0)(rng));
+    values.push_back(rng() % 2 == 0 ? m : -m);
+    // Everyday results: a few decimals.
+    values.push_back(static_cast<double>(static_cast<std::int64_t>(rng() % 2000001) - 1000000) /
+                     std::pow(10.0, static_cast<double>(rng() % 6)));
+  }
+  for (const DecimalSeparator s : {DecimalSeparator(), sep(",")}) {
+    for (const double v : values) {
+      std::array<char, kMaxRenderedLength> fast{};
+      std::array<char, kMaxRenderedLength> slow{};
+      const std::size_t nf = render_to(fast.data(), v, s);
+      const std::size_t ns = render_by_image(slow.data(), v, s);
+      ASSERT_EQ(std::string_view(fast.data(), nf), std::string_view(slow.data(), ns))
+          << std::hexfloat << v;
+    }
+  }
 }
 
 } // namespace
