@@ -63,25 +63,25 @@ TApplication::~TApplication() = default;
 
 TApplication *TApplication::instance() { return static_cast<TApplication *>(qApp); }
 
-void TApplication::setSeparatorSource(std::function<DecimalSeparator()> source) {
+void TApplication::set_separator_source(std::function<DecimalSeparator()> source) {
   separator_source_ = std::move(source);
-  rereadSeparator();
+  reread_separator();
 }
 
-void TApplication::rereadSeparator() { separator_ = separator_source_(); }
+void TApplication::reread_separator() { separator_ = separator_source_(); }
 
-void TApplication::reportFailure(const QString &message) {
+void TApplication::report_failure(const QString &message) {
   reporter_->show(title_, QString::fromStdString(report_text(message.toStdString())));
 }
 
-void TApplication::setErrorReporter(ErrorReporter *reporter) {
+void TApplication::set_error_reporter(ErrorReporter *reporter) {
   reporter_ = reporter != nullptr ? reporter : &box_reporter_;
 }
 
 // The main window lives in the program-wide Form1 from here to the end
 // of run().
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
-void TApplication::createForm() { Form1 = new TForm1(); }
+void TApplication::create_form() { Form1 = new TForm1(); }
 
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 int TApplication::run() {
@@ -98,14 +98,14 @@ bool TApplication::notify(QObject *receiver, QEvent *event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception &e) {
-    reportFailure(QString::fromUtf8(e.what()));
+    report_failure(QString::fromUtf8(e.what()));
     return false;
   }
 }
 
 bool TApplication::event(QEvent *event) {
   if (event->type() == QEvent::LocaleChange) {
-    rereadSeparator();
+    reread_separator();
   }
   return QApplication::event(event);
 }

@@ -29,19 +29,19 @@ public:
   // and the main window's icon text.
   [[nodiscard]] const QString &title() const { return title_; }
 
-  [[nodiscard]] DecimalSeparator decimalSeparator() const { return separator_; }
+  [[nodiscard]] DecimalSeparator decimal_separator() const { return separator_; }
   // Where the separator is read from (the user's locale unless replaced);
   // it is read at once and again on every locale change.
-  void setSeparatorSource(std::function<DecimalSeparator()> source);
-  void rereadSeparator();
+  void set_separator_source(std::function<DecimalSeparator()> source);
+  void reread_separator();
 
   // Shows a failure's message (with the period rule) as the error report.
-  void reportFailure(const QString &message);
+  void report_failure(const QString &message);
   // nullptr gives back the real box.
-  void setErrorReporter(ErrorReporter *reporter);
+  void set_error_reporter(ErrorReporter *reporter);
 
   // Makes the main window, Form1, from its stored description; not shown.
-  void createForm();
+  void create_form();
   // Shows Form1, runs the event loop until it closes, destroys it; returns
   // the exit code.
   int run();

@@ -10,14 +10,14 @@ namespace {
 constexpr int kStaticTextBorder = 2;
 } // namespace
 
-void TLabel::setCaption(const QString &text) {
+void TLabel::set_caption(const QString &text) {
   QString lines = text;
   lines.replace(u'\r', u'\n');
   setText(lines);
-  resize(textExtent());
+  resize(text_extent());
 }
 
-QSize TLabel::textExtent() const {
+QSize TLabel::text_extent() const {
   const QString measured = text().isEmpty() ? QStringLiteral(" ") : text();
   const QFontMetrics fm(font());
   const QRect box =
@@ -31,7 +31,7 @@ TStaticText::TStaticText(QWidget *parent) : QLabel(parent) {
   setMargin(kStaticTextBorder);
 }
 
-void TStaticText::autoSize() {
+void TStaticText::auto_size() {
   const QFontMetrics fm(font());
   const int extra = 2 * kStaticTextBorder;
   if (text().isEmpty()) {

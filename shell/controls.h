@@ -9,14 +9,14 @@ namespace quadsolve::shell {
 // The result label: plain text that sizes itself to its lines, keeping its
 // top-left corner. A carriage return breaks the line (Qt would draw a lone
 // one as a blank), an empty text measures as one blank, nothing wraps.
-//   setCaption("a\rbb") -> two lines, as wide as "bb"
+//   set_caption("a\rbb") -> two lines, as wide as "bb"
 class TLabel : public QLabel {
   Q_OBJECT
 public:
   using QLabel::QLabel;
-  void setCaption(const QString &text);
+  void set_caption(const QString &text);
   // The size the label takes for its current text.
-  [[nodiscard]] QSize textExtent() const;
+  [[nodiscard]] QSize text_extent() const;
 };
 
 // A static text: its caption's extent plus two pixels of border on each
@@ -25,7 +25,7 @@ class TStaticText : public QLabel {
   Q_OBJECT
 public:
   explicit TStaticText(QWidget *parent = nullptr);
-  void autoSize();
+  void auto_size();
 };
 
 // A push button that Enter clicks while it has the focus, as Space does;

@@ -2,6 +2,8 @@
 #include "error_box.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -15,8 +17,33 @@
 
 namespace quadsolve::shell {
 
+namespace {
+
+// Qt gives every dialog the dialog role; a box that reports a failure is
+// an alert.
+class AccessibleErrorBox final : public QAccessibleWidget {
+public:
+  explicit AccessibleErrorBox(QWidget *box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+};
+
+QAccessibleInterface *error_box_accessible(const QString &class_name, QObject *object) {
+  if (class_name == QLatin1String(ErrorBox::staticMetaObject.className()) &&
+      object->isWidgetType()) {
+    return new AccessibleErrorBox(static_cast<QWidget *>(object));
+  }
+  return nullptr;
+}
+
+} // namespace
+
 ErrorBox::ErrorBox(const QString &caption, const QString &text, QWidget *parent)
     : QDialog(parent), text_(new QTextEdit(this)) {
+  // Installed with the first box, before anything asks for its interface:
+  // a program that never fails pays nothing for it at start-up.
+  [[maybe_unused]] static const bool kFactoryInstalled = [] {
+    QAccessible::installFactory(error_box_accessible);
+    return true;
+  }();
   setWindowTitle(caption);
   setWindowModality(Qt::ApplicationModal);
   setAccessibleName(caption);
@@ -56,12 +83,18 @@ ErrorBox::ErrorBox(const QString &caption, const QString &text, QWidget *parent)
   column->addWidget(buttons);
   column->setSizeConstraint(QLayout::SetFixedSize);
   buttons->button(QDialogButtonBox::Ok)->setFocus();
-  fitToScreen();
+  fit_to_screen();
 }
 
 QString ErrorBox::text() const { return text_->toPlainText(); }
 
-void ErrorBox::fitToScreen() {
+void ErrorBox::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  QAccessibleEvent alert(this, QAccessible::Alert);
+  QAccessible::updateAccessibility(&alert);
+}
+
+void ErrorBox::fit_to_screen() {
   const QWidget *anchor = parentWidget() != nullptr ? parentWidget() : QApplication::activeWindow();
   const QScreen *screen = anchor != nullptr ? anchor->screen() : QApplication::primaryScreen();
   const QRect avail = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);

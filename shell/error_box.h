@@ -10,17 +10,22 @@ namespace quadsolve::shell {
 // A message box that always fits on its screen: its text is plain, wraps
 // at any character when a line is too wide (an unbroken 32,767-character
 // text included) and scrolls when it is too tall, with the stop icon and a
-// single OK button.
+// single OK button. Screen readers see it as an alert, named by its
+// caption and described by its text, as they see a stock message box
+// with the stop icon, and speak it as soon as it appears.
 class ErrorBox : public QDialog {
   Q_OBJECT
 public:
   ErrorBox(const QString &caption, const QString &text, QWidget *parent = nullptr);
 
   [[nodiscard]] QString text() const;
-  [[nodiscard]] QTextEdit *textView() const { return text_; }
+  [[nodiscard]] QTextEdit *text_view() const { return text_; }
+
+protected:
+  void showEvent(QShowEvent *event) override;
 
 private:
-  void fitToScreen();
+  void fit_to_screen();
   QTextEdit *text_;
 };
 

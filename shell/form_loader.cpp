@@ -32,11 +32,11 @@ void finish_stored_form(QWidget *form) {
   }
   for (QWidget *w : controls) {
     if (auto *st = qobject_cast<TStaticText *>(w)) {
-      st->autoSize();
+      st->auto_size();
     } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
       edit->resize(edit->width(), edit->sizeHint().height());
     } else if (auto *label = qobject_cast<TLabel *>(w)) {
-      label->setCaption(label->text());
+      label->set_caption(label->text());
     }
   }
   const QVariant pos = form->property("designedPosition");

@@ -22,7 +22,7 @@ void run_guarded(const std::function<void()> &handler) noexcept {
     message = QString::fromUtf8(e.what());
   }
   if (message) {
-    TApplication::instance()->reportFailure(*message);
+    TApplication::instance()->report_failure(*message);
   }
 }
 

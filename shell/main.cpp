@@ -3,6 +3,6 @@
 
 int main(int argc, char **argv) {
   quadsolve::shell::TApplication application(argc, argv);
-  application.createForm();
+  application.create_form();
   return application.run();
 }

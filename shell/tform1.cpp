@@ -33,14 +33,14 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
 void TForm1::Button1Click() {
   const std::string result =
       solve(Form1->Edit1->text().toStdString(), Form1->Edit2->text().toStdString(),
-            Form1->Edit3->text().toStdString(), TApplication::instance()->decimalSeparator());
-  Form1->Label1->setCaption(QString::fromStdString(result));
+            Form1->Edit3->text().toStdString(), TApplication::instance()->decimal_separator());
+  Form1->Label1->set_caption(QString::fromStdString(result));
 }
 
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 void TForm1::Button2Click() { Form1->close(); }
 
-QSize TForm1::fittedSize() const {
+QSize TForm1::fitted_size() const {
   QRect box;
   for (const QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
     if (!control->isHidden()) {
@@ -57,7 +57,7 @@ void TForm1::fit() {
   if (isMaximized() || isFullScreen()) {
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
   }
-  const QSize fitted = fittedSize();
+  const QSize fitted = fitted_size();
   if (size() != fitted) {
     resize(fitted);
   }
@@ -81,7 +81,7 @@ void TForm1::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
   // A size asked for from outside (the border dragged, the window
   // maximized) is given back once the window system has applied it.
-  if (event->size() != fittedSize() && !fit_pending_) {
+  if (event->size() != fitted_size() && !fit_pending_) {
     fit_pending_ = true;
     QTimer::singleShot(0, this, &TForm1::fit);
   }

@@ -22,7 +22,7 @@ public:
   void Button2Click();
 
   // The client size that holds every visible control.
-  [[nodiscard]] QSize fittedSize() const;
+  [[nodiscard]] QSize fitted_size() const;
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

@@ -29,7 +29,7 @@ public:
       const auto *msg = static_cast<const MSG *>(message);
       if (msg->message == WM_SETTINGCHANGE || msg->message == WM_WININICHANGE ||
           (taskbar_created_ != 0 && msg->message == taskbar_created_)) {
-        app_.rereadSeparator();
+        app_.reread_separator();
       }
     }
     return false;

@@ -189,6 +189,10 @@ def main():
               props)
         icon = d.run(["xprop", "-id", s.window, "-notype", "_NET_WM_ICON"]).stdout[:200]
         check("window icon set", b"Icon (" in icon, icon)
+        # The icon is built in as PNGs: the package depends on no SVG library.
+        with open("/proc/%d/maps" % s.proc.pid) as f:
+            svg = sorted({line.split()[-1] for line in f if "svg" in line.lower()})
+        check("start-up loads no SVG library", not svg, svg)
         x, y, w, h, corner = s.geometry()
         check("opens at 328,158", corner == (328, 158), corner)
         check("fitted height", h == 249, h)
@@ -246,6 +250,12 @@ def main():
                 return node.name if node is not None else None
             shown = eventually(shown_text, message)
             check("error box text " + text, shown == message, shown)
+            # An alert, which a screen reader speaks at once, caption and text.
+            tops = [t for t in s.app if t.name == s.title]
+            role = tops[0].getRoleName() if tops else None
+            check("error box is an alert " + text, role == "alert", role)
+            said = tops[0].description if tops else None
+            check("alert describes the failure " + text, said == message, said)
             s.screenshot(os.path.join(shots, "error-box.png"))
             s.key("Return")
             gone = d.wait_for(lambda: s.find_window(s.title) is None, 10)

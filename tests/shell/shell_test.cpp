@@ -7,6 +7,7 @@
 #include "tform1.h"
 #include "title.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,25 +52,28 @@ private:
   }
 
 private slots:
+  // Qt Test finds its set-up and clean-up slots by these names.
+  // NOLINTNEXTLINE(readability-identifier-naming)
   void initTestCase() {
-    TApplication::instance()->setErrorReporter(&reporter_);
-    TApplication::instance()->createForm();
+    TApplication::instance()->set_error_reporter(&reporter_);
+    TApplication::instance()->create_form();
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
   }
 
   void init() {
     reporter_.reports.clear();
-    TApplication::instance()->setSeparatorSource([] { return quadsolve::DecimalSeparator(); });
+    TApplication::instance()->set_separator_source([] { return quadsolve::DecimalSeparator(); });
   }
 
+  // NOLINTNEXTLINE(readability-identifier-naming)
   void cleanupTestCase() {
     delete Form1;
     Form1 = nullptr;
-    TApplication::instance()->setErrorReporter(nullptr);
+    TApplication::instance()->set_error_reporter(nullptr);
   }
 
-  void titleRule_data() {
+  void title_rule_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
     QTest::newRow("upper") << "C:\\Apps\\SOLVER.EXE"
@@ -88,13 +92,13 @@ private slots:
                                << "";
     QTest::newRow("long") << "/x/" + QString(300, u'A') << "A" + QString(254, u'a');
   }
-  void titleRule() {
+  void title_rule() {
     QFETCH(QString, path);
     QFETCH(QString, title);
     QCOMPARE(quadsolve::shell::title_from_path(path), title);
   }
 
-  void initialState() {
+  void initial_state() {
     QCOMPARE(Form1->windowTitle(), QStringLiteral("РЕШЕНИЕ КВАДРАТНОГО УРАВНЕНИЯ"));
     QCOMPARE(Form1->windowIconText(), TApplication::instance()->title());
     QCOMPARE(TApplication::applicationDisplayName(), TApplication::applicationName());
@@ -122,15 +126,15 @@ private slots:
     QCOMPARE(Form1->StaticText6->size(), QSize(4, 4));
     // The empty label measures as one blank.
     const QSize empty = Form1->Label1->size();
-    Form1->Label1->setCaption(QStringLiteral(" "));
+    Form1->Label1->set_caption(QStringLiteral(" "));
     QCOMPARE(Form1->Label1->size(), empty);
-    Form1->Label1->setCaption({});
+    Form1->Label1->set_caption({});
     QVERIFY(!Form1->windowIcon().isNull());
     // Fitted: right edge of StaticText5, bottom edge of Button2.
     QCOMPARE(Form1->size(), QSize(Form1->StaticText5->geometry().right() + 1, 249));
   }
 
-  void solvePaths_data() {
+  void solve_paths_data() {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("c");
@@ -151,7 +155,7 @@ private slots:
                               << "2"
                               << "10" << label_for("Дискриминант равен 0.00\rКорней нет");
   }
-  void solvePaths() {
+  void solve_paths() {
     QFETCH(QString, a);
     QFETCH(QString, b);
     QFETCH(QString, c);
@@ -161,7 +165,7 @@ private slots:
     QVERIFY(reporter_.reports.empty());
   }
 
-  void failureLeavesLabelAndReports() {
+  void failure_leaves_label_and_reports() {
     solve("1", "-3", "2");
     const QString before = Form1->Label1->text();
     solve("abc", "1", "1");
@@ -178,17 +182,17 @@ private slots:
     QCOMPARE(Form1->Label1->text(), before);
   }
 
-  void labelIsPlainText() {
-    Form1->Label1->setCaption(QStringLiteral("a&b <i>c</i>"));
+  void label_is_plain_text() {
+    Form1->Label1->set_caption(QStringLiteral("a&b <i>c</i>"));
     QCOMPARE(Form1->Label1->textFormat(), Qt::PlainText);
     QCOMPARE(Form1->Label1->text(), QStringLiteral("a&b <i>c</i>"));
   }
 
-  void windowFitsItsControls() {
+  void window_fits_its_controls() {
     const QPoint corner = Form1->pos();
     solve("1", "-3", "2");
     const QSize narrow = Form1->size();
-    QCOMPARE(narrow, Form1->fittedSize());
+    QCOMPARE(narrow, Form1->fitted_size());
     // "Дискриминант равен -1.798E308" is wider than the equation row.
     solve("4.4942E307", "1", "1");
     QVERIFY(Form1->Label1->text().startsWith(QStringLiteral("Дискриминант равен -1.798E308")));
@@ -200,8 +204,8 @@ private slots:
     QCOMPARE(Form1->pos(), corner);
   }
 
-  void sizeRequestsAreGivenBack() {
-    const QSize fitted = Form1->fittedSize();
+  void size_requests_are_given_back() {
+    const QSize fitted = Form1->fitted_size();
     Form1->resize(800, 600);
     QTRY_COMPARE(Form1->size(), fitted);
     Form1->showMaximized();
@@ -210,7 +214,7 @@ private slots:
     Form1->showNormal();
   }
 
-  void tabOrder() {
+  void tab_order() {
     Form1->activateWindow();
     Form1->Edit1->setFocus();
     const QWidget *expected[] = {Form1->Edit2, Form1->Edit3, Form1->Button1, Form1->Button2,
@@ -221,7 +225,7 @@ private slots:
     }
   }
 
-  void keyboardFocusSelectsButMouseDoesNot() {
+  void keyboard_focus_selects_but_mouse_does_not() {
     type(Form1->Edit2, "123");
     Form1->Edit1->setFocus();
     QTest::keyClick(Form1->Edit1, Qt::Key_Tab);
@@ -233,11 +237,11 @@ private slots:
     QVERIFY(Form1->Edit2->selectedText().isEmpty());
   }
 
-  void enterClicksOnlyTheFocusedButton() {
+  void enter_clicks_only_the_focused_button() {
     const QString two_roots =
         label_for("Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00");
     const auto press = [](QWidget *target, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
-      Form1->Label1->setCaption({});
+      Form1->Label1->set_caption({});
       type(Form1->Edit1, "1");
       type(Form1->Edit2, "-3");
       type(Form1->Edit3, "2");
@@ -255,7 +259,7 @@ private slots:
     QCOMPARE(press(Form1->Button1, Qt::Key_Escape), QString());
   }
 
-  void staticTextsNeverTakeFocus() {
+  void static_texts_never_take_focus() {
     const QWidget *texts[] = {Form1->StaticText1, Form1->StaticText2, Form1->StaticText3,
                               Form1->StaticText4, Form1->StaticText5, Form1->StaticText6,
                               Form1->Label1};
@@ -264,10 +268,10 @@ private slots:
     }
   }
 
-  void separatorIsReadAgainOnLocaleChange() {
+  void separator_is_read_again_on_locale_change() {
     auto comma = quadsolve::DecimalSeparator::from_utf8(",").value();
     quadsolve::DecimalSeparator current;
-    TApplication::instance()->setSeparatorSource([&] { return current; });
+    TApplication::instance()->set_separator_source([&] { return current; });
     solve("0,5", "-3", "4");
     QCOMPARE(reporter_.reports.size(), std::size_t{1});
     current = comma;
@@ -279,12 +283,15 @@ private slots:
     QCOMPARE(reporter_.reports.size(), std::size_t{1});
   }
 
-  void realErrorBoxShowsCaptionTextAndOneButton() {
-    TApplication::instance()->setErrorReporter(nullptr);
+  void real_error_box_shows_caption_text_and_one_button() {
+    TApplication::instance()->set_error_reporter(nullptr);
     QString caption;
     QString text;
     int buttons = 0;
     bool modal = false;
+    QAccessible::Role role = QAccessible::NoRole;
+    QString spoken_name;
+    QString spoken_text;
     QTimer::singleShot(0, [&] {
       auto *box = qobject_cast<quadsolve::shell::ErrorBox *>(QApplication::activeModalWidget());
       QVERIFY(box != nullptr);
@@ -292,18 +299,30 @@ private slots:
       text = box->text();
       modal = box->windowModality() == Qt::ApplicationModal;
       buttons = static_cast<int>(box->findChildren<QPushButton *>().size());
+      // What a screen reader is told about the box.
+      if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box)) {
+        role = iface->role();
+        spoken_name = iface->text(QAccessible::Name);
+        spoken_text = iface->text(QAccessible::Description);
+      }
       QTest::keyClick(box, Qt::Key_Return);
     });
     solve("abc", "1", "1");
-    TApplication::instance()->setErrorReporter(&reporter_);
+    TApplication::instance()->set_error_reporter(&reporter_);
+    const QString message = QStringLiteral("'abc' is not a valid floating point value.");
     QCOMPARE(caption, TApplication::instance()->title());
-    QCOMPARE(text, QStringLiteral("'abc' is not a valid floating point value."));
+    QCOMPARE(text, message);
     QCOMPARE(buttons, 1);
     QVERIFY(modal);
+    QCOMPARE(role, QAccessible::AlertMessage);
+    QCOMPARE(spoken_name, caption);
+    QCOMPARE(spoken_text, message);
+    // Only the box is an alert: the main window keeps Qt's own role.
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form1)->role(), QAccessible::Client);
     QVERIFY(Form1->isVisible());
   }
 
-  void longErrorBoxFitsTheScreen() {
+  void long_error_box_fits_the_screen() {
     const QString unbroken(32767, u'7');
     quadsolve::shell::ErrorBox box(QStringLiteral("t"), unbroken, Form1);
     box.show();
@@ -312,7 +331,7 @@ private slots:
     QVERIFY(box.frameGeometry().width() <= avail.width());
     QVERIFY(box.frameGeometry().height() <= avail.height());
     QCOMPARE(box.text(), unbroken);
-    QVERIFY(box.textView()->verticalScrollBar()->maximum() > 0);
+    QVERIFY(box.text_view()->verticalScrollBar()->maximum() > 0);
     box.close();
   }
 };

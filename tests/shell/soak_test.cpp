@@ -59,13 +59,13 @@ class SoakTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void tenThousandSolvesLeaveMemoryFlat() {
+  void ten_thousand_solves_leave_memory_flat() {
     if (resident_kib() < 0) {
       QSKIP("no /proc/self/status here");
     }
     CountingReporter reporter;
-    TApplication::instance()->setErrorReporter(&reporter);
-    TApplication::instance()->createForm();
+    TApplication::instance()->set_error_reporter(&reporter);
+    TApplication::instance()->create_form();
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     const char *inputs[][3] = {{"1", "-3", "2"},         {"abc", "1", "1"},   {"1", "2", "1"},
@@ -102,7 +102,7 @@ private slots:
     QVERIFY(Form1->Label1->text().startsWith(QStringLiteral("Дискриминант равен 1.00")));
     delete Form1;
     Form1 = nullptr;
-    TApplication::instance()->setErrorReporter(nullptr);
+    TApplication::instance()->set_error_reporter(nullptr);
   }
 };
 
