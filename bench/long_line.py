@@ -8,7 +8,6 @@ the peak resident memory of each run against the line's size.
 usage: bench/long_line.py QUADSOLVE_CLI [MIB] [RUNS]"""
 
 import os
-import resource
 import subprocess
 import sys
 import tempfile
@@ -16,26 +15,27 @@ import time
 
 
 def run(cli, path, through_pipe):
-    """Wall-clock seconds and the child's peak RSS in KiB for one run."""
-    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    """Wall-clock seconds and the CLI's own peak RSS in KiB for one run."""
     t0 = time.perf_counter()
-    with open(path, "rb") as f, open(os.devnull, "wb") as null:
+    with open(path, "rb") as f:
+        cat = None
         if through_pipe:
             cat = subprocess.Popen(["cat", path], stdout=subprocess.PIPE)
-            proc = subprocess.Popen([cli, "--batch"], stdin=cat.stdout, stdout=null)
-            cat.stdout.close()
-            proc.wait()
-            cat.wait()
+            source = cat.stdout
         else:
-            proc = subprocess.Popen([cli, "--batch"], stdin=f, stdout=null)
-            proc.wait()
+            source = f
+        proc = subprocess.Popen([cli, "--batch"], stdin=source, stdout=subprocess.DEVNULL)
+        if cat is not None:
+            cat.stdout.close()
+        # wait4 gives this process's own peak, not the largest of all
+        # children so far (a forked child starts out as big as this script).
+        _, status, usage = os.wait4(proc.pid, 0)
+        if cat is not None:
+            cat.wait()
     seconds = time.perf_counter() - t0
-    # ru_maxrss of the children is the largest of any child so far; the CLI
-    # is the largest process here, and each run is on the same line.
-    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    if proc.returncode != 0:
-        sys.exit("quadsolve-cli failed with exit code %d" % proc.returncode)
-    return seconds, max(peak, before)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit("quadsolve-cli failed with status %d" % status)
+    return seconds, usage.ru_maxrss
 
 
 def main():
@@ -44,8 +44,13 @@ def main():
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 3
     with tempfile.TemporaryDirectory() as tmp:
         path = os.path.join(tmp, "line.tsv")
+        # Written a mebibyte at a time: this script stays small, and so does
+        # each child it forks.
         with open(path, "wb") as f:
-            f.write(b"y" * (mib << 20) + b"\t-3\t2\n")
+            chunk = b"y" * (1 << 20)
+            for _ in range(mib):
+                f.write(chunk)
+            f.write(b"\t-3\t2\n")
         best = {}
         peak = 0
         for _ in range(runs):

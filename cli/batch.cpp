@@ -5,8 +5,10 @@
 #include "solve.h"
 #include "utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -33,6 +35,40 @@ void put_input_error(OutputBuffer &out, std::uint64_t line, std::string_view wha
   }
   out.put("\"}\n");
 }
+
+// The input not yet split into lines, in memory from malloc: realloc grows
+// a large block by remapping its pages rather than by copying them, and
+// pages past what has been read are never touched, so one long line costs
+// about its own size.
+class InputBuffer {
+public:
+  InputBuffer() = default;
+  InputBuffer(const InputBuffer &) = delete;
+  InputBuffer &operator=(const InputBuffer &) = delete;
+  ~InputBuffer() { std::free(data_); }
+
+  // At least n bytes of room; false when memory runs out (the buffer is
+  // then as it was).
+  bool reserve(std::size_t n) {
+    if (n <= size_) {
+      return true;
+    }
+    const std::size_t grown = std::max(n, size_ * 2);
+    void *p = std::realloc(data_, grown);
+    if (p == nullptr) {
+      return false;
+    }
+    data_ = static_cast<char *>(p);
+    size_ = grown;
+    return true;
+  }
+  [[nodiscard]] char *data() const { return data_; }
+  [[nodiscard]] std::size_t size() const { return size_; }
+
+private:
+  char *data_ = nullptr;
+  std::size_t size_ = 0;
+};
 
 class LineSolver {
 public:
@@ -93,13 +129,13 @@ BatchStatus run_batch(ByteSource &in, ByteSink &sink, DecimalSeparator sep) {
   // buf[0, scanned) is known to hold no line end: a long line arriving in
   // many small reads is searched once, not again from its start after
   // each. The buffer grows only for a line longer than the whole of it.
-  std::string buf(kReadBlock * 4, '\0');
+  InputBuffer buf;
   std::size_t filled = 0;
   std::size_t scanned = 0;
   bool at_start = true;
   for (;;) {
-    if (buf.size() - filled < kReadBlock) {
-      buf.resize(buf.size() * 2);
+    if (!buf.reserve(std::max(filled + kReadBlock, kReadBlock * 4))) {
+      return out.flush() ? BatchStatus::LineTooLong : BatchStatus::WriteError;
     }
     const std::ptrdiff_t got = in.read(buf.data() + filled, buf.size() - filled);
     if (got < 0) {

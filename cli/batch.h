@@ -6,7 +6,9 @@
 
 namespace quadsolve::cli {
 
-enum class BatchStatus { Ok, ReadError, WriteError };
+// LineTooLong: a line did not fit in memory; the lines before it are
+// answered.
+enum class BatchStatus { Ok, ReadError, WriteError, LineTooLong };
 
 // Reads lines "A<TAB>B<TAB>C" (LF or CRLF; the last line may lack its line
 // end) and writes one JSON object a line, in input order:

@@ -61,6 +61,9 @@ int batch_exit_code(BatchStatus status, ByteSink &err) {
   case BatchStatus::ReadError:
     err.write("quadsolve-cli: error reading standard input\n");
     return kExitFailure;
+  case BatchStatus::LineTooLong:
+    err.write("quadsolve-cli: a line of standard input is too long to hold in memory\n");
+    return kExitFailure;
   case BatchStatus::WriteError:
     break;
   }
