@@ -5,7 +5,7 @@
 
 namespace quadsolve {
 
-template FloatReading read_float<Extended>(std::string_view, DecimalSeparator);
+template FloatReading read_float<Extended>(std::string_view, DecimalSeparator) noexcept;
 template Fault compute_solution<Extended>(double, std::int32_t, std::int32_t, Solution &) noexcept;
 template Fault solve_into<Extended>(ResultText &, std::string_view, std::string_view,
                                     std::string_view, DecimalSeparator) noexcept;

@@ -89,14 +89,9 @@ MpfrExtended MpfrExtended::pow10(int n) {
   return r;
 }
 
-MpfrExtended MpfrExtended::from_decimal(const std::string &digits, std::int64_t exp10,
-                                        bool &overflow) {
-  std::string text = digits;
-  text += 'e';
-  text += std::to_string(exp10);
-  MpfrExtended r = apply([&](MpfrExtended &x) {
-    finish(x.v_, mpfr_strtofr(x.v_, text.c_str(), nullptr, 10, MPFR_RNDN));
-  });
+MpfrExtended MpfrExtended::from_decimal(const char *text, bool &overflow) noexcept {
+  MpfrExtended r = apply(
+      [&](MpfrExtended &x) { finish(x.v_, mpfr_strtofr(x.v_, text, nullptr, 10, MPFR_RNDN)); });
   overflow = mpfr_inf_p(r.v_) != 0;
   return r;
 }

@@ -21,13 +21,13 @@ locale_t c_locale() {
   return kLocale;
 }
 
-long double read_decimal(const std::string &text) {
+long double read_decimal(const char *text) {
   if (const locale_t loc = c_locale()) {
-    return strtold_l(text.c_str(), nullptr, loc);
+    return strtold_l(text, nullptr, loc);
   }
   // The text is digits, "e" and a signed exponent, without a decimal point
   // or grouping, so the current locale reads it the same way.
-  return std::strtold(text.c_str(), nullptr);
+  return std::strtold(text, nullptr);
 }
 
 constexpr std::array<long double, 28> kPow10 = [] {
@@ -47,11 +47,7 @@ NativeExtended NativeExtended::pow10(int n) {
   return NativeExtended(kPow10[static_cast<std::size_t>(n)]);
 }
 
-NativeExtended NativeExtended::from_decimal(const std::string &digits, std::int64_t exp10,
-                                            bool &overflow) {
-  std::string text = digits;
-  text += 'e';
-  text += std::to_string(exp10);
+NativeExtended NativeExtended::from_decimal(const char *text, bool &overflow) noexcept {
   const long double v = read_decimal(text);
   overflow = std::isinf(v);
   return NativeExtended(v);

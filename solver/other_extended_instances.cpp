@@ -15,7 +15,7 @@ namespace quadsolve {
 using OtherExtended =
     std::conditional_t<std::is_same_v<Extended, NativeExtended>, MpfrExtended, NativeExtended>;
 
-template FloatReading read_float<OtherExtended>(std::string_view, DecimalSeparator);
+template FloatReading read_float<OtherExtended>(std::string_view, DecimalSeparator) noexcept;
 template Fault compute_solution<OtherExtended>(double, std::int32_t, std::int32_t,
                                                Solution &) noexcept;
 template Fault solve_into<OtherExtended>(ResultText &, std::string_view, std::string_view,

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <mpfr.h>
-#include <string>
 
 namespace quadsolve {
 
@@ -24,7 +23,7 @@ public:
   // 10^n, exact for 0 <= n <= 27.
   static MpfrExtended pow10(int n);
   // See NativeExtended::from_decimal.
-  static MpfrExtended from_decimal(const std::string &digits, std::int64_t exp10, bool &overflow);
+  static MpfrExtended from_decimal(const char *text, bool &overflow) noexcept;
 
   // Rounds to a double; infinite when beyond the double range.
   [[nodiscard]] double to_double() const;

@@ -4,7 +4,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <string>
 
 // The hardware extended type: available where long double has a 64-bit
 // significand and the 15-bit exponent of the x87 format.
@@ -32,10 +31,10 @@ public:
   // 10^n, exact for 0 <= n <= 27 (5^27 < 2^64).
   static NativeExtended pow10(int n);
 
-  // The correctly rounded value of the decimal digits * 10^exp10; overflow
-  // is set when it lies beyond the extended range. digits holds only ASCII
-  // digits and is not empty.
-  static NativeExtended from_decimal(const std::string &digits, std::int64_t exp10, bool &overflow);
+  // The correctly rounded value of text, which is "DIGITS" "e" EXPONENT
+  // with ASCII digits only and a NUL after it; overflow is set when the
+  // value lies beyond the extended range.
+  static NativeExtended from_decimal(const char *text, bool &overflow) noexcept;
 
   // Rounds to a double (nearest-even, subnormals included). An infinite
   // result means the value is beyond the double range.

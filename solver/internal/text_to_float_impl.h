@@ -7,11 +7,12 @@
 
 #include "text_to_float.h"
 
+#include <array>
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace quadsolve {
@@ -36,7 +37,7 @@ struct FloatReading {
 // Ext is NativeExtended or MpfrExtended (instantiated for both where both
 // exist). Invalid covers a value or digit accumulation beyond the extended
 // range; Overflow is a value that fits the extended range but not a double.
-template <class Ext> FloatReading read_float(std::string_view text, DecimalSeparator sep);
+template <class Ext> FloatReading read_float(std::string_view text, DecimalSeparator sep) noexcept;
 
 } // namespace quadsolve
 
@@ -80,14 +81,21 @@ public:
     }
     return v;
   }
-  [[nodiscard]] std::string str() const {
-    std::string s;
-    s.reserve(significant());
+  // Writes the significant digits, then "e" and exp10, and a NUL, to out,
+  // which has room for capacity bytes; returns out.
+  const char *text_with_exponent(char *out, std::size_t capacity, std::int64_t exp10) const {
+    assert(significant() + kExponentRoom <= capacity);
+    std::size_t n = 0;
     for (std::size_t i = lead_; i < end_; ++i) {
-      s += at(i);
+      out[n++] = at(i);
     }
-    return s;
+    out[n++] = 'e';
+    const auto res = std::to_chars(out + n, out + capacity - 1, exp10);
+    *res.ptr = '\0';
+    return out;
   }
+  // "e", a 64-bit exponent with its sign, and a NUL.
+  static constexpr std::size_t kExponentRoom = 1 + 20 + 1;
 
 private:
   std::string_view int_;
@@ -100,7 +108,10 @@ private:
 
 namespace quadsolve {
 
-template <class Ext> FloatReading read_float(std::string_view text, DecimalSeparator sep) {
+template <class Ext> FloatReading read_float(std::string_view text, DecimalSeparator sep) noexcept {
+  // The text that a long reading hands to the extended type: no valid text
+  // has more significant digits than this holds.
+  std::array<char, detail::kAlwaysFitsDigits + 1 + detail::Digits::kExponentRoom> scratch;
   const std::optional<DecimalText> parsed = parse_decimal_text(text, sep);
   if (!parsed) {
     return {FloatStatus::Invalid, 0.0};
@@ -116,7 +127,9 @@ template <class Ext> FloatReading read_float(std::string_view text, DecimalSepar
     return {FloatStatus::Invalid, 0.0};
   }
   if (digits.accumulated() == detail::kAlwaysFitsDigits + 1) {
-    Ext::from_decimal(digits.str(), static_cast<std::int64_t>(digits.trailing_zeros()), overflow);
+    Ext::from_decimal(digits.text_with_exponent(scratch.data(), scratch.size(),
+                                                static_cast<std::int64_t>(digits.trailing_zeros())),
+                      overflow);
     if (overflow) {
       return {FloatStatus::Invalid, 0.0};
     }
@@ -131,7 +144,8 @@ template <class Ext> FloatReading read_float(std::string_view text, DecimalSepar
     value = exp10 >= 0 ? m * Ext::pow10(static_cast<int>(exp10))
                        : m / Ext::pow10(static_cast<int>(-exp10));
   } else {
-    value = Ext::from_decimal(digits.str(), exp10, overflow);
+    value = Ext::from_decimal(digits.text_with_exponent(scratch.data(), scratch.size(), exp10),
+                              overflow);
     if (overflow) {
       return {FloatStatus::Invalid, 0.0};
     }
