@@ -9,8 +9,6 @@
 
 namespace quadsolve::shell {
 
-namespace {
-
 void apply_pixel_font(QWidget *w) {
   const QVariant px = w->property("fontPixelSize");
   if (px.isValid()) {
@@ -19,8 +17,6 @@ void apply_pixel_font(QWidget *w) {
     w->setFont(f);
   }
 }
-
-} // namespace
 
 void finish_stored_form(QWidget *form) {
   // The window's own font first: controls without a font of their own

@@ -13,4 +13,7 @@ namespace quadsolve::shell {
 //   top-left corner opens.
 void finish_stored_form(QWidget *form);
 
+// Gives w the font height of its "fontPixelSize" property, if it has one.
+void apply_pixel_font(QWidget *w);
+
 } // namespace quadsolve::shell

@@ -63,6 +63,17 @@ void TForm1::fit() {
   }
 }
 
+bool TForm1::event(QEvent *event) {
+  // The stored description gives the window's font height before it makes
+  // the controls: applied at once, they are made with the font they show
+  // and lay out their text once, not first in a font never shown.
+  if (event->type() == QEvent::DynamicPropertyChange &&
+      static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "fontPixelSize") {
+    apply_pixel_font(this);
+  }
+  return QWidget::event(event);
+}
+
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
   switch (event->type()) {
   case QEvent::Resize:

@@ -25,6 +25,7 @@ public:
   [[nodiscard]] QSize fitted_size() const;
 
 protected:
+  bool event(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void changeEvent(QEvent *event) override;
