@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli.h"
+#include "json_text.h"
 #include "options.h"
 #include "string_io.h"
 
@@ -208,6 +209,31 @@ TEST(Batch, SplitsLinesAcrossReadsOfAnySize) {
   const std::vector<nlohmann::json> lines = parse_lines(whole.out);
   ASSERT_EQ(lines.size(), 202U);
   EXPECT_EQ(lines[200], lines[201]);
+}
+
+TEST(JsonText, EscapesLikeAJsonLibraryAtEveryOffset) {
+  // The escaper steps over plain bytes a word at a time: an escape at any
+  // place in a word, or several in one, and bytes that are plain but look
+  // close (0x20, 0x7F, 0x80 and up), must come out as a JSON library has
+  // them.
+  const std::vector<std::string> specials = {"\"", "\\",   "\x01", "\x1F", "\r", "\n", "\x00",
+                                             " ",  "\x7F", "Ж",    "!",    "#",  "[",  "]"};
+  for (const std::string &special : specials) {
+    for (std::size_t at = 0; at < 24; ++at) {
+      // A second one right after, in the same word, or in a later one.
+      for (const std::size_t gap : {0U, 5U, 20U}) {
+        const std::string text =
+            std::string(at, 'x') + special + std::string(gap, 'x') + special + "xyz";
+        StringSink sink;
+        OutputBuffer out(sink);
+        put_json_string_body(out, text);
+        ASSERT_TRUE(out.flush());
+        const std::string want =
+            nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+        EXPECT_EQ('"' + sink.text + '"', want) << "special " << special << " at " << at;
+      }
+    }
+  }
 }
 
 TEST(Batch, EscapesEveryCharacterClassAsValidJson) {
