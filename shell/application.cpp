@@ -36,7 +36,9 @@ void substitute_fonts() {
 // plugin first, and no SVG icon engine is loaded.
 QIcon window_icon() {
   QIcon icon;
-  QDirIterator it(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files);
+  // The folder holds the PNGs alone: a name filter would bring in the
+  // regular expression engine, a good part of a MiB of memory.
+  QDirIterator it(QStringLiteral(":/icons"), QDir::Files);
   while (it.hasNext()) {
     QImageReader reader(it.next(), "png");
     reader.setAutoDetectImageFormat(false);
