@@ -5,8 +5,11 @@ resident memory once it is up, each the median of several runs, on a
 private Xvfb display without a window manager (so that mapping is the
 program's own act).
 usage: startup.py RUNS NAME=PROGRAM...   (Debian's python3, python3-xlib)
-The first program is compared with each of the others; runs alternate
-between the programs so that a slow moment of the machine hits all alike."""
+The first program is compared with each of the others (the yardsticks in
+bench/: bare_form_window, the same form in plain code, is the fair one);
+runs alternate between the programs so that a slow moment of the machine
+hits all alike. The quartiles of the map time show how steady the machine
+was during the run."""
 
 import os
 import statistics
@@ -75,9 +78,11 @@ def main():
                 samples[name].append(one_run(path, disp, env))
         medians = {name: (statistics.median(s[0] for s in v), statistics.median(s[1] for s in v))
                    for name, v in samples.items()}
-        print("%-18s %10s %11s" % ("", "map (ms)", "RSS (MiB)"))
+        print("%-18s %10s %15s %11s" % ("", "map (ms)", "quartiles", "RSS (MiB)"))
         for name, (ms, kib) in medians.items():
-            print("%-18s %10.1f %11.1f" % (name, ms, kib / 1024))
+            times = [s[0] for s in samples[name]]
+            q1, _, q3 = statistics.quantiles(times, n=4) if len(times) > 1 else (ms, ms, ms)
+            print("%-18s %10.1f %7.1f-%-7.1f %11.1f" % (name, ms, q1, q3, kib / 1024))
         first, (fms, fkib) = programs[0][0], medians[programs[0][0]]
         for name, _ in programs[1:]:
             ms, kib = medians[name]

@@ -17,8 +17,6 @@
 #include <string>
 #include <string_view>
 
-namespace {} // namespace
-
 using quadsolve::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {

@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: MIT
 // Rendering: never fails for a finite double, always gives one of the two
 // layouts, and is a fixed point: the rendered text, read back, renders the
-// same; the text is within half a unit of its last kept digit.
+// same; the text is within half a unit of its last kept digit; and the
+// short way in integers gives exactly what the 18-digit image gives.
 #include "extended.h"
 #include "float_to_text.h"
+#include "float_to_text_impl.h"
 #include "oracle_check.h"
 #include "text_to_float_impl.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -65,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     return 0;
   }
   const std::string text = quadsolve::render(v);
+  std::array<char, quadsolve::kMaxRenderedLength> by_image{};
+  check(text ==
+        std::string_view(by_image.data(), quadsolve::render_by_image(by_image.data(), v, {})));
   check(well_formed(text));
   check(text != "-0.00");
   const quadsolve::FloatReading back = quadsolve::read_float<quadsolve::Extended>(text, {});
