@@ -136,12 +136,13 @@ std::size_t render_fast(char *out, double v, DecimalSeparator sep) {
   } else {
     den <<= static_cast<unsigned>(-shift);
   }
+  assert(shift >= -62 && shift <= 11 && s >= -15 && s <= 2);
   if (s >= 0) {
     num *= kPow10U64[static_cast<std::size_t>(s)];
   } else {
     den *= kPow10U64[static_cast<std::size_t>(-s)];
   }
-  std::uint64_t n = static_cast<std::uint64_t>(num / den);
+  auto n = static_cast<std::uint64_t>(num / den);
   const U128 twice_rest = (num % den) * 2;
   // 2^-45 of den is above 2 * 5e-15: the decision is safe outside it.
   const U128 band = (den >> 45U) + 1;
