@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPoint>
 #include <QPushButton>
-#include <QRect>
 #include <QWidget>
 
 namespace {
@@ -57,6 +57,7 @@ int main(int argc, char **argv) {
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   colour(label, QPalette::WindowText, QColor(255, 0, 0));
   label->move(0, 112);
+  label->adjustSize();
 
   const int edit_x[] = {0, 120, 232};
   for (const int x : edit_x) {
@@ -76,13 +77,15 @@ int main(int argc, char **argv) {
     button->setGeometry(72, b.y, 209, 33);
   }
 
+  // The form's static texts and its result label take the size of their
+  // captions, as here: both programs measure them before the window shows.
   const struct {
     const char *caption;
-    QRect box;
+    QPoint at;
     const QFont *font;
-  } texts[] = {{"X", {80, 16, 23, 35}, &serif_large},  {"2", {96, 0, 14, 26}, &serif_small},
-               {"X", {200, 16, 23, 35}, &serif_large}, {"=", {320, 8, 19, 35}, &serif_large},
-               {"0", {344, 8, 18, 35}, &serif_large},  {"", {8, 0, 4, 4}, nullptr}};
+  } texts[] = {{"X", {80, 16}, &serif_large},  {"2", {96, 0}, &serif_small},
+               {"X", {200, 16}, &serif_large}, {"=", {320, 8}, &serif_large},
+               {"0", {344, 8}, &serif_large},  {"", {8, 0}, nullptr}};
   for (const auto &t : texts) {
     auto *text = new QLabel(QString::fromUtf8(t.caption), &window);
     text->setFocusPolicy(Qt::NoFocus);
@@ -91,7 +94,8 @@ int main(int argc, char **argv) {
     if (t.font != nullptr) {
       text->setFont(*t.font);
     }
-    text->setGeometry(t.box);
+    text->move(t.at);
+    text->adjustSize();
   }
 
   window.move(328, 158);

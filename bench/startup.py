@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
-"""Start-up of the window program against a bare Qt Widgets window built in
-the same run: the time from exec until the window is mapped, and the
-resident memory once it is up, each the median of several runs, on a
-private Xvfb display without a window manager (so that mapping is the
-program's own act).
+"""Start-up of the window program against bare Qt Widgets windows built in
+the same run: the time from exec until the window is mapped, until the
+program has first drawn into it, and the resident memory once it is up,
+each the median of several runs, on a private Xvfb display without a
+window manager (so that mapping is the program's own act).
 usage: startup.py RUNS NAME=PROGRAM...   (Debian's python3, python3-xlib)
 The first program is compared with each of the others (the yardsticks in
 bench/: bare_form_window, the same form in plain code, is the fair one);
@@ -18,6 +18,7 @@ import sys
 import time
 
 from Xlib import X, display as xdisplay
+from Xlib.ext import damage
 
 
 def start_xvfb():
@@ -39,29 +40,42 @@ def rss_kib(pid):
 
 
 def one_run(exe, disp_name, env):
+    """The times from exec until the window is mapped and until the program
+    first draws into it (the first damage to its contents, which X reports
+    through the DAMAGE extension), and the resident memory once it is up."""
     d = xdisplay.Display(disp_name)
+    # Input-only windows have no contents to watch; the refusal is harmless.
+    d.set_error_handler(lambda *_: None)
+    d.damage_query_version()
     root = d.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
     d.sync()
     t0 = time.perf_counter()
     proc = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    mapped = None
+    mapped = painted = None
+    window = None
     deadline = t0 + 30
-    while mapped is None and time.perf_counter() < deadline:
+    while painted is None and time.perf_counter() < deadline:
         while d.pending_events():
             ev = d.next_event()
-            if ev.type == X.MapNotify:
+            if ev.type == X.CreateNotify:
+                # Watched from its creation, so that no drawing goes unseen.
+                ev.window.damage_create(damage.DamageReportNonEmpty)
+            elif ev.type == X.MapNotify and mapped is None:
                 mapped = time.perf_counter()
+                window = ev.window.id
+            elif (ev.type == d.extension_event.DamageNotify and window is not None
+                  and ev.drawable.id == window):
+                painted = time.perf_counter()
                 break
-        if mapped is None:
+        if painted is None:
             time.sleep(0.0005)
     time.sleep(1.0)  # let it settle: fonts, icons, first paint
     rss = rss_kib(proc.pid)
     proc.terminate()
     proc.wait(10)
     d.close()
-    return (mapped - t0) * 1000.0, rss
-
+    return (mapped - t0) * 1000.0, rss, (painted - t0) * 1000.0
 
 def main():
     runs = int(sys.argv[1])
@@ -76,17 +90,20 @@ def main():
         for _ in range(runs):
             for name, path in programs:
                 samples[name].append(one_run(path, disp, env))
-        medians = {name: (statistics.median(s[0] for s in v), statistics.median(s[1] for s in v))
+        medians = {name: tuple(statistics.median(s[i] for s in v) for i in range(3))
                    for name, v in samples.items()}
-        print("%-18s %10s %15s %11s" % ("", "map (ms)", "quartiles", "RSS (MiB)"))
-        for name, (ms, kib) in medians.items():
+        print("%-18s %10s %15s %12s %11s" % ("", "map (ms)", "quartiles", "drawn (ms)",
+                                             "RSS (MiB)"))
+        for name, (ms, kib, drawn) in medians.items():
             times = [s[0] for s in samples[name]]
             q1, _, q3 = statistics.quantiles(times, n=4) if len(times) > 1 else (ms, ms, ms)
-            print("%-18s %10.1f %7.1f-%-7.1f %11.1f" % (name, ms, q1, q3, kib / 1024))
-        first, (fms, fkib) = programs[0][0], medians[programs[0][0]]
+            print("%-18s %10.1f %7.1f-%-7.1f %12.1f %11.1f" % (name, ms, q1, q3, drawn,
+                                                              kib / 1024))
+        first, (fms, fkib, fdrawn) = programs[0][0], medians[programs[0][0]]
         for name, _ in programs[1:]:
-            ms, kib = medians[name]
-            print("%s / %s: time %.2fx, memory %.2fx" % (first, name, fms / ms, fkib / kib))
+            ms, kib, drawn = medians[name]
+            print("%s / %s: map %.2fx, drawn %.2fx, memory %.2fx"
+                  % (first, name, fms / ms, fdrawn / drawn, fkib / kib))
     finally:
         xvfb.terminate()
 
