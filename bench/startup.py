@@ -8,8 +8,9 @@ usage: startup.py RUNS NAME=PROGRAM...   (Debian's python3, python3-xlib)
 The first program is compared with each of the others (the yardsticks in
 bench/: bare_form_window, the same form in plain code, is the fair one);
 runs alternate between the programs so that a slow moment of the machine
-hits all alike. The quartiles of the map time show how steady the machine
-was during the run."""
+hits all alike, and each ratio is the median of the ratios round by round.
+The quartiles of the map time show how steady the machine was during the
+run."""
 
 import os
 import statistics
@@ -99,11 +100,15 @@ def main():
             q1, _, q3 = statistics.quantiles(times, n=4) if len(times) > 1 else (ms, ms, ms)
             print("%-18s %10.1f %7.1f-%-7.1f %12.1f %11.1f" % (name, ms, q1, q3, drawn,
                                                               kib / 1024))
-        first, (fms, fkib, fdrawn) = programs[0][0], medians[programs[0][0]]
+        # Each ratio is the median of the round-by-round ratios: the two
+        # programs of a round ran next to each other, so a slow spell of
+        # the machine hits both alike.
+        first = programs[0][0]
         for name, _ in programs[1:]:
-            ms, kib, drawn = medians[name]
+            ratio = [statistics.median(a[i] / b[i] for a, b in zip(samples[first], samples[name]))
+                     for i in range(3)]
             print("%s / %s: map %.2fx, drawn %.2fx, memory %.2fx"
-                  % (first, name, fms / ms, fdrawn / drawn, fkib / kib))
+                  % (first, name, ratio[0], ratio[2], ratio[1]))
     finally:
         xvfb.terminate()
 
