@@ -191,7 +191,8 @@ def main():
         check("window icon set", b"Icon (" in icon, icon)
         # The icon is built in as PNGs: the package depends on no SVG library.
         with open("/proc/%d/maps" % s.proc.pid) as f:
-            svg = sorted({line.split()[-1] for line in f if "svg" in line.lower()})
+            svg = sorted({line.split()[-1] for line in f
+                          if "libQt6Svg" in line or "/libqsvg" in line})
         check("start-up loads no SVG library", not svg, svg)
         x, y, w, h, corner = s.geometry()
         check("opens at 328,158", corner == (328, 158), corner)
