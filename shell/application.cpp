@@ -37,7 +37,7 @@ void substitute_fonts() {
 QIcon window_icon() {
   QIcon icon;
   // The folder holds the PNGs alone: a name filter would bring in the
-  // regular expression engine, a good part of a MiB of memory.
+  // regular expression engine, about 0.4 MiB of memory.
   QDirIterator it(QStringLiteral(":/icons"), QDir::Files);
   while (it.hasNext()) {
     QImageReader reader(it.next(), "png");
