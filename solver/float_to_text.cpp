@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace quadsolve {
 
@@ -80,8 +81,6 @@ std::size_t render_non_finite(char *out, double v) {
 // (5e-15 of a unit) of a half, or the magnitude within its error of a power
 // of ten, where E itself could change; those, and exact halves, take the
 // long way. Returns 0 when it does not apply.
-__extension__ using U128 = unsigned __int128;
-
 constexpr std::array<double, 23> kPowersOfTen = {1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,
                                                  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12,
                                                  1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
@@ -99,6 +98,63 @@ constexpr std::array<std::uint64_t, 16> kPow10U64 = [] {
   }
   return t;
 }();
+
+// mantissa * 2^shift * 10^s rounded half up, for a magnitude from 10^-3
+// to 10^19 and the s that goes with it; nullopt where it lies so close to a
+// half that the 18-digit image could round it the other way: within 2^-46
+// of a unit (the image is off by at most 5e-15 of one), exact halves
+// included. All in 64-bit integers, in three cases by the layout and the
+// size of the magnitude.
+std::optional<std::uint64_t> scale_and_round(std::uint64_t mantissa, int shift, int s) {
+  const auto decide = [](std::uint64_t whole, std::uint64_t rest,
+                         std::uint64_t half) -> std::optional<std::uint64_t> {
+    const std::uint64_t distance = rest > half ? rest - half : half - rest;
+    if (distance <= (half >> 45U) + 1) {
+      return std::nullopt;
+    }
+    return whole + (rest > half ? 1 : 0);
+  };
+  if (s >= 0) {
+    // Fixed layout: below 10^4, so shift is in [-62, -39] and the scaled
+    // value mantissa * 10^s / 2^q with mantissa * 10^s < 2^60.
+    assert(shift >= -62 && shift <= -39 && s <= 2);
+    const auto q = static_cast<unsigned>(-shift);
+    const std::uint64_t num = mantissa * kPow10U64[static_cast<std::size_t>(s)];
+    return decide(num >> q, num & ((std::uint64_t{1} << q) - 1), std::uint64_t{1} << (q - 1));
+  }
+  const auto t = static_cast<std::size_t>(-s);
+  assert(t >= 1 && t <= 15);
+  const std::uint64_t ten_t = kPow10U64[t];
+  if (shift >= 0) {
+    // An integer from 2^52 to 10^19, divided by 10^t.
+    assert(shift <= 11);
+    const std::uint64_t num = mantissa << static_cast<unsigned>(shift);
+    return decide(num / ten_t, num % ten_t, ten_t / 2);
+  }
+  // From 10^4 to 2^53: the integer part i and the fraction f / 2^q of the
+  // magnitude, then i divided by 10^t (at most 10^12 here). The magnitude
+  // scaled is whole + (r + f / 2^q) / 10^t; it rounds up when r reaches
+  // half = 10^t / 2. Only r = half and r = half - 1 come within a unit of
+  // the half, and there the fraction decides.
+  assert(shift >= -39 && t <= 12);
+  const auto q = static_cast<unsigned>(-shift);
+  const std::uint64_t i = mantissa >> q;
+  const std::uint64_t f = mantissa & ((std::uint64_t{1} << q) - 1);
+  const std::uint64_t whole = i / ten_t;
+  const std::uint64_t r = i % ten_t;
+  const std::uint64_t half = ten_t / 2;
+  // 2^-46 of a unit of the scaled value, in units of 2^-q of the magnitude
+  // (exact in a double: both factors are).
+  const double band = std::ldexp(static_cast<double>(ten_t), static_cast<int>(q) - 46);
+  if (r == half) {
+    return static_cast<double>(f) <= band ? std::nullopt : std::optional(whole + 1);
+  }
+  if (r + 1 == half) {
+    const std::uint64_t below = (std::uint64_t{1} << q) - f;
+    return static_cast<double>(below) <= band ? std::nullopt : std::optional(whole);
+  }
+  return whole + (r > half ? 1 : 0);
+}
 
 std::size_t render_fast(char *out, double v, DecimalSeparator sep) {
   const double m = std::fabs(v);
@@ -126,32 +182,11 @@ std::size_t render_fast(char *out, double v, DecimalSeparator sep) {
   int exp2 = 0;
   const double fraction = std::frexp(m, &exp2); // m = fraction * 2^exp2
   const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  const int shift = exp2 - 53;
-  // m * 10^s = num / den exactly; shift is in [-62, 11] and s in [-15, 2],
-  // so num < 2^71 and den < 2^113.
-  U128 num = mantissa;
-  U128 den = 1;
-  if (shift >= 0) {
-    num <<= static_cast<unsigned>(shift);
-  } else {
-    den <<= static_cast<unsigned>(-shift);
-  }
-  assert(shift >= -62 && shift <= 11 && s >= -15 && s <= 2);
-  if (s >= 0) {
-    num *= kPow10U64[static_cast<std::size_t>(s)];
-  } else {
-    den *= kPow10U64[static_cast<std::size_t>(-s)];
-  }
-  auto n = static_cast<std::uint64_t>(num / den);
-  const U128 twice_rest = (num % den) * 2;
-  // 2^-45 of den is above 2 * 5e-15: the decision is safe outside it.
-  const U128 band = (den >> 45U) + 1;
-  if ((twice_rest > den ? twice_rest - den : den - twice_rest) <= band) {
+  const std::optional<std::uint64_t> rounded = scale_and_round(mantissa, exp2 - 53, s);
+  if (!rounded) {
     return 0;
   }
-  if (twice_rest > den) {
-    ++n;
-  }
+  const std::uint64_t n = *rounded;
 
   Writer w(out);
   if (n == 0) {

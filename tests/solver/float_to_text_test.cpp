@@ -113,13 +113,21 @@ TEST(FloatToText, ShortWayAgreesWithTheImageEverywhere) {
     }
   };
   for (int p = -5; p <= 20; ++p) {
-    const double ten = std::pow(10.0, p);
-    around(ten);
-    // Halves of the last kept digit at this magnitude, and of the next
-    // digits down (where the image's own rounding decides).
-    for (int i = 0; i < 40; ++i) {
-      const double unit = ten * std::pow(10.0, -static_cast<double>(rng() % 20));
-      around((static_cast<double>(rng() % 10000) + 0.5) * unit);
+    around(std::pow(10.0, p));
+  }
+  // Halves of the last kept digit, at every magnitude: where the double
+  // nearest a half lies just below it, within the image's rounding error,
+  // the image rounds to the half itself and so up, while the binary value
+  // alone would round down.
+  for (int e = -2; e <= 19; ++e) {
+    const int k = std::min(e + 2, 4); // digits kept
+    const int s = k - e;              // of them, decimals
+    const auto lo = k >= 1 ? static_cast<std::uint64_t>(std::pow(10.0, k - 1)) : 0U;
+    const auto hi = static_cast<std::uint64_t>(std::pow(10.0, std::max(k, 0)));
+    for (int i = 0; i < 3000; ++i) {
+      const double kept = static_cast<double>(lo + rng() % (hi - lo)) + 0.5;
+      const double half = s >= 0 ? kept / std::pow(10.0, s) : kept * std::pow(10.0, -s);
+      around(half);
     }
   }
   for (int i = 0; i < 300000; ++i) {
