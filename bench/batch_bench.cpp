@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "batch.h"
-#include "io.h"
+#include "byte_io.h"
 #include "json_text.h"
 #include "solve.h"
 #include "string_io.h"

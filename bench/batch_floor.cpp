@@ -7,7 +7,7 @@
 // rounding rule, no fault detection, no UTF-8 check: a yardstick for
 // speed, not a solver.
 //   usage: batch_floor < lines > json
-#include "io.h"
+#include "byte_io.h"
 
 #include <array>
 #include <charconv>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "extended.h"
-#include "mpfr_extended.h"
 #include "float_to_text.h"
+#include "mpfr_extended.h"
 #include "solve_impl.h"
 #include "text_to_float_impl.h"
 

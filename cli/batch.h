@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "byte_io.h"
 #include "decimal_separator.h"
-#include "io.h"
 
 namespace quadsolve::cli {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "io.h"
+#include "byte_io.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "io.h"
+#include "byte_io.h"
 
 #include <string_view>
 

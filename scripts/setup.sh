@@ -19,6 +19,8 @@ packages=(
   at-spi2-core python3-pyatspi dbus-x11 python3-xlib
   # packaging
   dpkg-dev fakeroot file librsvg2-bin desktop-file-utils appstream lintian man-db
+  # Windows: the cross compilers, GoogleTest's sources, Wine (64- and 32-bit)
+  g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine wine64 wine32:i386 fonts-wine
 )
 
 missing=()
@@ -35,6 +37,10 @@ fi
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
+  # 32-bit Wine comes from Debian's i386 packages.
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo_cmd[@]}" dpkg --add-architecture i386
+  fi
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq \
     "${missing[@]}" >/dev/null

@@ -42,6 +42,7 @@ std::string_view fault_subject(Fault fault, std::string_view a, std::string_view
 
 Fault solve_into(ResultText &out, std::string_view a, std::string_view b, std::string_view c,
                  DecimalSeparator sep) noexcept {
+  [[maybe_unused]] const PrecisionScope scope;
   return solve_into<Extended>(out, a, b, c, sep);
 }
 

@@ -69,7 +69,10 @@ std::optional<DecimalText> parse_decimal_text(std::string_view s, DecimalSeparat
 }
 
 double text_to_float(std::string_view text, DecimalSeparator sep) {
-  const FloatReading r = read_float<Extended>(text, sep);
+  const FloatReading r = [&] {
+    [[maybe_unused]] const PrecisionScope scope;
+    return read_float<Extended>(text, sep);
+  }();
   switch (r.status) {
   case FloatStatus::Ok:
     return r.value;

@@ -20,8 +20,11 @@ namespace quadsolve {
 
 #if QUADSOLVE_EXTENDED_IS_NATIVE
 using Extended = NativeExtended;
+// Held by each entry of the solver for the length of its arithmetic.
+using PrecisionScope = ExtendedPrecisionScope;
 #else
 using Extended = MpfrExtended;
+struct PrecisionScope {}; // MPFR's arithmetic does not touch the x87 unit
 #endif
 
 } // namespace quadsolve

@@ -6,8 +6,11 @@
 #include <cstdint>
 
 // The hardware extended type: available where long double has a 64-bit
-// significand and the 15-bit exponent of the x87 format.
-#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && defined(__GLIBC__)
+// significand and the 15-bit exponent of the x87 format, and the C library
+// reads a decimal text into it correctly rounded: glibc's strtold_l, and
+// mingw-w64's own strtold (never msvcrt's formatted I/O, which knows only
+// doubles).
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && (defined(__GLIBC__) || defined(__MINGW32__))
 #define QUADSOLVE_HAVE_NATIVE_EXTENDED 1
 #else
 #define QUADSOLVE_HAVE_NATIVE_EXTENDED 0
@@ -59,6 +62,30 @@ public:
 private:
   explicit constexpr NativeExtended(long double v) : v_(v) {}
   long double v_ = 0.0L;
+};
+
+// Holds the x87 unit at a 64-bit significand and rounding to nearest for
+// its lifetime, and gives the caller's setting back after. Windows may
+// start a thread at 53-bit precision (CreateThread's threads are), where
+// every step of a solve would round to a double's significand. Elsewhere
+// the unit always runs at 64 bits, and this does nothing. Made out of line
+// on purpose: the arithmetic cannot be moved to before the call.
+class ExtendedPrecisionScope {
+public:
+#ifdef _WIN32
+  ExtendedPrecisionScope() noexcept;
+  ~ExtendedPrecisionScope();
+#else
+  ExtendedPrecisionScope() noexcept = default;
+  ~ExtendedPrecisionScope() = default;
+#endif
+  ExtendedPrecisionScope(const ExtendedPrecisionScope &) = delete;
+  ExtendedPrecisionScope &operator=(const ExtendedPrecisionScope &) = delete;
+
+private:
+#ifdef _WIN32
+  unsigned short saved_ = 0;
+#endif
 };
 
 } // namespace quadsolve

@@ -4,7 +4,7 @@
 // In-memory ends for the tool's input and output, for the tests and the
 // benchmarks.
 
-#include "io.h"
+#include "byte_io.h"
 
 #include <algorithm>
 #include <cstring>

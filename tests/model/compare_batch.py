@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 """Feeds the corpus through quadsolve-cli --batch with the separators "."
 and "," and checks every output line against the exact model.
-usage: compare_batch.py QUADSOLVE_CLI [SCALE]"""
+usage: compare_batch.py QUADSOLVE_CLI [SCALE [RUNNER...]]
+RUNNER is a command that runs the CLI, for a Windows build under Wine."""
 
 import json
 import os
@@ -16,12 +17,13 @@ import exact_model  # noqa: E402
 def main():
     cli = sys.argv[1]
     scale = int(sys.argv[2]) if len(sys.argv) > 2 else 1
+    runner = sys.argv[3:]
     failures = 0
     total = 0
     for sep in (".", ","):
         cases = [(a.replace(".", sep), b, c) for a, b, c in corpus.cases(scale=scale)]
         text = "".join("%s\t%s\t%s\n" % case for case in cases)
-        run = subprocess.run([cli, "--separator=" + sep, "--batch"], input=text.encode(),
+        run = subprocess.run([*runner, cli, "--separator=" + sep, "--batch"], input=text.encode(),
                              capture_output=True, check=False, timeout=600)
         if run.returncode != 0:
             print("exit code %d: %s" % (run.returncode, run.stderr.decode()))

@@ -3,9 +3,11 @@
 // for every solve: random coefficients of every magnitude, compared on the
 // stored values, not just on their rendering.
 #include "extended.h"
-#include "mpfr_extended.h"
 #include "solve_impl.h"
 #include "text_to_float_impl.h"
+#ifdef QUADSOLVE_HAVE_MPFR
+#include "mpfr_extended.h"
+#endif
 
 #include <bit>
 #include <cmath>
@@ -14,7 +16,7 @@
 #include <random>
 #include <string>
 
-#if QUADSOLVE_HAVE_NATIVE_EXTENDED
+#if QUADSOLVE_HAVE_NATIVE_EXTENDED && defined(QUADSOLVE_HAVE_MPFR)
 
 namespace quadsolve::test {
 namespace {

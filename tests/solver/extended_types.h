@@ -3,7 +3,9 @@
 
 #include "decimal_separator.h"
 #include "extended.h"
+#ifdef QUADSOLVE_HAVE_MPFR
 #include "mpfr_extended.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -11,15 +13,22 @@ namespace quadsolve::test {
 
 // Every solver test that depends on the arithmetic runs on each extended
 // type this machine has, so that both are held to the same results.
-#if QUADSOLVE_HAVE_NATIVE_EXTENDED
+// (The Windows builds have the hardware type alone.)
+#if QUADSOLVE_HAVE_NATIVE_EXTENDED && defined(QUADSOLVE_HAVE_MPFR)
 using ExtendedTypes = ::testing::Types<NativeExtended, MpfrExtended>;
+#elif QUADSOLVE_HAVE_NATIVE_EXTENDED
+using ExtendedTypes = ::testing::Types<NativeExtended>;
 #else
 using ExtendedTypes = ::testing::Types<MpfrExtended>;
 #endif
 
 struct ExtendedTypeNames {
   template <class T> static std::string GetName(int) {
-    return std::is_same_v<T, MpfrExtended> ? "Mpfr" : "Native";
+#if QUADSOLVE_HAVE_NATIVE_EXTENDED
+    return std::is_same_v<T, NativeExtended> ? "Native" : "Mpfr";
+#else
+    return "Mpfr";
+#endif
   }
 };
 

@@ -14,8 +14,16 @@ namespace {
 // use the user's decimal comma. The solver must not notice.
 TEST(Locale, ConversionsIgnoreTheCLibraryLocale) {
   const std::string previous = std::setlocale(LC_ALL, nullptr);
-  if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) {
-    GTEST_FAIL() << "the ru_RU.UTF-8 locale is not generated (scripts/setup.sh makes it)";
+  // glibc's name, then the names of the C runtime on Windows.
+  bool set = false;
+  for (const char *name : {"ru_RU.UTF-8", "ru-RU", "Russian_Russia.1251"}) {
+    if (std::setlocale(LC_ALL, name) != nullptr) {
+      set = true;
+      break;
+    }
+  }
+  if (!set) {
+    GTEST_FAIL() << "no Russian locale (on Linux, scripts/setup.sh generates ru_RU.UTF-8)";
   }
   // The locale really is in force: strtod stops at the period.
   EXPECT_EQ(std::strtod("1.5", nullptr), 1.0);

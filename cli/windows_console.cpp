@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+#include "windows_console.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace quadsolve::cli {
+
+std::string utf8_from_wide(const wchar_t *text) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) {
+    return {};
+  }
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
+  out.pop_back(); // the NUL
+  return out;
+}
+
+void use_binary_standard_streams() {
+  _setmode(0, _O_BINARY);
+  _setmode(1, _O_BINARY);
+  _setmode(2, _O_BINARY);
+}
+
+ConsoleOrFdSink::ConsoleOrFdSink(int fd) : bytes_(fd) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  DWORD mode = 0;
+  if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0) {
+    console_ = handle;
+  }
+}
+
+bool ConsoleOrFdSink::write(std::string_view data) {
+  if (console_ == nullptr) {
+    return bytes_.write(data);
+  }
+  // The tool writes whole lines, so no character is split between calls.
+  const int wide_length =
+      MultiByteToWideChar(CP_UTF8, 0, data.data(), static_cast<int>(data.size()), nullptr, 0);
+  std::vector<wchar_t> wide(static_cast<std::size_t>(wide_length));
+  MultiByteToWideChar(CP_UTF8, 0, data.data(), static_cast<int>(data.size()), wide.data(),
+                      wide_length);
+  std::size_t done = 0;
+  while (done < wide.size()) {
+    DWORD written = 0;
+    if (WriteConsoleW(static_cast<HANDLE>(console_), wide.data() + done,
+                      static_cast<DWORD>(wide.size() - done), &written, nullptr) == 0 ||
+        written == 0) {
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+} // namespace quadsolve::cli
