@@ -2,6 +2,7 @@
 #include "application.h"
 
 #include "app_info.h"
+#include "error_box.h"
 #include "failure.h"
 #include "system_separator.h"
 #include "tform1.h"
@@ -58,6 +59,7 @@ TApplication::TApplication(int &argc, char **argv)
   setDesktopFileName(QString::fromUtf8(kAppId));
   setWindowIcon(window_icon());
   substitute_fonts();
+  install_error_box_accessibility();
   settings_filter_ = make_windows_settings_filter(*this);
 }
 

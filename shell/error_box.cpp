@@ -36,14 +36,16 @@ QAccessibleInterface *error_box_accessible(const QString &class_name, QObject *o
 
 } // namespace
 
-ErrorBox::ErrorBox(const QString &caption, const QString &text, QWidget *parent)
-    : QDialog(parent), text_(new QTextEdit(this)) {
-  // Installed with the first box, before anything asks for its interface:
-  // a program that never fails pays nothing for it at start-up.
-  [[maybe_unused]] static const bool kFactoryInstalled = [] {
+void install_error_box_accessibility() {
+  [[maybe_unused]] static const bool kInstalled = [] {
     QAccessible::installFactory(error_box_accessible);
     return true;
   }();
+}
+
+ErrorBox::ErrorBox(const QString &caption, const QString &text, QWidget *parent)
+    : QDialog(parent), text_(new QTextEdit(this)) {
+  install_error_box_accessibility();
   setWindowTitle(caption);
   setWindowModality(Qt::ApplicationModal);
   setAccessibleName(caption);

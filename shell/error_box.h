@@ -29,4 +29,10 @@ private:
   QTextEdit *text_;
 };
 
+// Makes screen readers see every error box as an alert. The application
+// installs it at start, so that it is in place before anything can ask
+// for a box's interface; a box installs it too. Calling it again does
+// nothing.
+void install_error_box_accessibility();
+
 } // namespace quadsolve::shell
