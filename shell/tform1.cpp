@@ -8,13 +8,15 @@
 
 #include <QEvent>
 #include <QResizeEvent>
-#include <QTimer>
 
 quadsolve::shell::TForm1 *Form1 = nullptr;
 
 namespace quadsolve::shell {
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+  fit_timer_.setSingleShot(true);
+  fit_timer_.setInterval(0);
+  connect(&fit_timer_, &QTimer::timeout, this, &TForm1::fit);
   setupUi(this);
   finish_stored_form(this);
   setWindowIconText(TApplication::instance()->title());
@@ -53,7 +55,6 @@ QSize TForm1::fitted_size() const {
 }
 
 void TForm1::fit() {
-  fit_pending_ = false;
   if (isMaximized() || isFullScreen()) {
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
   }
@@ -92,18 +93,15 @@ void TForm1::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
   // A size asked for from outside (the border dragged, the window
   // maximized) is given back once the window system has applied it.
-  if (event->size() != fitted_size() && !fit_pending_) {
-    fit_pending_ = true;
-    QTimer::singleShot(0, this, &TForm1::fit);
+  if (event->size() != fitted_size()) {
+    fit_timer_.start();
   }
 }
 
 void TForm1::changeEvent(QEvent *event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && (isMaximized() || isFullScreen()) &&
-      !fit_pending_) {
-    fit_pending_ = true;
-    QTimer::singleShot(0, this, &TForm1::fit);
+  if (event->type() == QEvent::WindowStateChange && (isMaximized() || isFullScreen())) {
+    fit_timer_.start();
   }
 }
 

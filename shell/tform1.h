@@ -3,6 +3,7 @@
 
 #include "ui_tform1.h"
 
+#include <QTimer>
 #include <QWidget>
 
 namespace quadsolve::shell {
@@ -32,7 +33,9 @@ protected:
 
 private:
   void fit();
-  bool fit_pending_ = false;
+  // Gives back, once the window system has applied it, a size asked for
+  // from outside.
+  QTimer fit_timer_;
 };
 
 } // namespace quadsolve::shell
