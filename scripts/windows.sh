@@ -3,7 +3,8 @@
 # Builds quadsolve-cli.exe and the test programs for 64- and 32-bit Windows
 # with mingw-w64 and runs every Windows test under Wine (ctest runs each
 # test program through scripts/wine-run.sh, in a Wine prefix made in the
-# build tree on first use).
+# build tree on first use), then holds quadsolve-cli.exe's output to the
+# Linux program's on a million lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -21,5 +22,14 @@ for arch in x64 x86; do
     continue
   fi
   ctest --preset "windows-$arch" || status=1
+  # Byte for byte the Linux program's output, on a million lines.
+  if [ ! -x build/dev/cli/quadsolve-cli ]; then
+    cmake --preset dev >/dev/null && cmake --build --preset dev --target quadsolve-cli
+  fi
+  bits=${arch#x}
+  [ "$bits" = 86 ] && bits=32
+  python3 tests/windows/cli_identity.py build/dev/cli/quadsolve-cli \
+    scripts/wine-run.sh "build/windows-$arch/wine-prefix" "$bits" \
+    "build/windows-$arch/cli/quadsolve-cli.exe" || status=1
 done
 exit $status

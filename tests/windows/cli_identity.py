@@ -1,0 +1,58 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The Windows quadsolve-cli.exe under Wine against the Linux quadsolve-cli
+on the same 1,000,000-odd lines, byte for byte: the exact-model corpus at a
+larger scale (everyday inputs, rounding boundaries, extremes, hexadecimal,
+malformed texts), with both separators, and lines that break the batch
+format (field counts, invalid UTF-8, CRLF, a byte-order mark at the start).
+usage: cli_identity.py LINUX_CLI RUNNER... WINDOWS_CLI.exe"""
+
+import os
+import random
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "model"))
+import corpus  # noqa: E402
+
+
+def batch_input(sep, scale):
+    rng = random.Random(7)
+    lines = ["%s\t%s\t%s" % (a.replace(".", sep), b, c) for a, b, c in corpus.cases(scale=scale)]
+    odd = ["", "1", "1\t2", "1\t2\t3\t4", "\xff\t1\t1", "1\t-3\t2\r", "Ж\tЖ\tЖ"]
+    for _ in range(len(lines) // 100):
+        lines.insert(rng.randrange(len(lines)), rng.choice(odd))
+    text = "\ufeff" + "\n".join(lines) + "\n"
+    return text.encode("utf-8", "surrogateescape").replace("\xff".encode(), b"\xff")
+
+
+def main():
+    linux_cli, windows_cmd = sys.argv[1], sys.argv[2:]
+    total = 0
+    for sep, scale in ((".", 150), (",", 25)):
+        data = batch_input(sep, scale)
+        lines = data.count(b"\n")
+        total += lines
+        want = subprocess.run([linux_cli, "--separator=" + sep, "--batch"], input=data,
+                              capture_output=True, check=True, timeout=600).stdout
+        got = subprocess.run([*windows_cmd, "--separator=" + sep, "--batch"], input=data,
+                             capture_output=True, check=True, timeout=600).stdout
+        if got != want:
+            got_lines, want_lines = got.split(b"\n"), want.split(b"\n")
+            for i, (g, w) in enumerate(zip(got_lines, want_lines)):
+                if g != w:
+                    print("line %d differs (separator %r)\n  windows: %r\n  linux:   %r"
+                          % (i + 1, sep, g[:300], w[:300]))
+                    break
+            else:
+                print("%d lines against %d" % (len(got_lines), len(want_lines)))
+            print("0 passed, 1 failed")
+            return 1
+        print("separator %r: %d lines, %d bytes out, identical" % (sep, lines, len(want)))
+    print("%d lines identical" % total)
+    print("1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
