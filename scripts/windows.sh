@@ -17,8 +17,8 @@ for arch in x64 x86; do
     # refuses them: "Exec format error"), so neither can 32-bit Wine.
     echo "windows-x86: SKIPPED running the tests: this machine cannot run 32-bit programs;"
     echo "windows-x86: checking the programs' files only"
-    tests/windows/imports_test.sh i686-w64-mingw32-objdump build/windows-x86/cli/quadsolve-cli.exe ||
-      status=1
+    tests/windows/imports_test.sh i686-w64-mingw32-objdump build/windows-x86/cli/quadsolve-cli.exe \
+      build/windows-x86/shell/win32/quadsolve.exe || status=1
     continue
   fi
   ctest --preset "windows-$arch" || status=1

@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: MIT
+#include "application.h"
+
+#include "failure.h"
+#include "system_separator.h"
+#include "tform1.h"
+#include "title_rule.h"
+
+#include <array>
+#include <exception>
+#include <vector>
+
+namespace quadsolve::shell::win32 {
+
+namespace {
+
+TApplication *the_application = nullptr;
+
+// Precision 64, rounding to nearest, every exception masked: the solver
+// tells its failures apart itself, at each store and division.
+void set_floating_point_rules() {
+  constexpr unsigned short kExtendedToNearestMasked = 0x037F;
+  __asm__ __volatile__("fninit\n\tfldcw %0" : : "m"(kExtendedToNearestMasked));
+}
+
+std::wstring executable_path() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+std::wstring make_title() {
+  const std::wstring path = executable_path();
+  const std::u16string title =
+      title_from_path(std::u16string(path.begin(), path.end()), [](std::u16string_view rest) {
+        std::wstring lower(rest.begin(), rest.end());
+        if (!lower.empty()) {
+          CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
+        }
+        return std::u16string(lower.begin(), lower.end());
+      });
+  return {title.begin(), title.end()};
+}
+
+constexpr wchar_t kWindowClass[] = L"TApplication";
+
+// Adds each visible, enabled window to the list in list.
+BOOL CALLBACK collect_enabled(HWND w, LPARAM list) {
+  if (IsWindowVisible(w) != 0 && IsWindowEnabled(w) != 0) {
+    reinterpret_cast<std::vector<HWND> *>(list)->push_back(w);
+  }
+  return TRUE;
+}
+
+} // namespace
+
+std::wstring wide_from_utf8(std::string_view text) {
+  if (text.empty()) {
+    return {};
+  }
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+  return out;
+}
+
+std::string utf8_from_wide(std::wstring_view text) {
+  if (text.empty()) {
+    return {};
+  }
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                    0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                      nullptr, nullptr);
+  return out;
+}
+
+TApplication::TApplication() : title_(make_title()) {
+  set_floating_point_rules();
+  reread_separator();
+  the_application = this;
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = window_procedure;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIconW(instance, L"MAINICON");
+  wc.lpszClassName = kWindowClass;
+  RegisterClassW(&wc);
+  // The taskbar button: shown at no size at the centre of the screen while
+  // the program runs, the owner of the main window, which so has no button
+  // of its own.
+  window_ = CreateWindowExW(0, kWindowClass, title_.c_str(),
+                            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
+                            0, nullptr, nullptr, instance, nullptr);
+  if (const HMENU menu = GetSystemMenu(window_, FALSE)) {
+    DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
+    DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
+    DeleteMenu(menu, SC_MOVE, MF_BYCOMMAND);
+  }
+  taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
+}
+
+TApplication::~TApplication() {
+  if (window_ != nullptr) {
+    DestroyWindow(window_);
+  }
+  the_application = nullptr;
+}
+
+TApplication &TApplication::instance() { return *the_application; }
+
+void TApplication::reread_separator() { separator_ = system_decimal_separator(); }
+
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
+void TApplication::create_form() { Form1 = new TForm1(window_); }
+
+int TApplication::run() {
+  ShowWindow(window_, SW_SHOWNOACTIVATE);
+  Form1->show();
+  MSG msg{};
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    // Tab, Shift+Tab, Space and Enter on a focused button, as in a dialog.
+    if (Form1 != nullptr && IsDialogMessageW(Form1->handle(), &msg)) {
+      continue;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  delete Form1;
+  Form1 = nullptr;
+  return static_cast<int>(msg.wParam);
+}
+
+void TApplication::report_failure(const std::string &utf8_message) {
+  if (const HWND capture = GetCapture()) {
+    SendMessageW(capture, WM_CANCELMODE, 0, 0);
+  }
+  // Modal for the whole program: every other visible, enabled window of
+  // this thread is disabled while the box is up.
+  std::vector<HWND> disabled;
+  EnumThreadWindows(GetCurrentThreadId(), collect_enabled, reinterpret_cast<LPARAM>(&disabled));
+  const HWND active = GetActiveWindow();
+  for (const HWND w : disabled) {
+    EnableWindow(w, FALSE);
+  }
+  const std::wstring text = wide_from_utf8(report_text(utf8_message));
+  MessageBoxW(window_, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+  for (const HWND w : disabled) {
+    EnableWindow(w, TRUE);
+  }
+  if (active != nullptr) {
+    SetActiveWindow(active);
+  }
+}
+
+LRESULT CALLBACK TApplication::window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  TApplication *app = the_application;
+  if (app != nullptr && (message == WM_SETTINGCHANGE || message == app->taskbar_created_)) {
+    // WM_SETTINGCHANGE is WM_WININICHANGE's other name.
+    app->reread_separator();
+  }
+  if (app != nullptr && message == WM_SYSCOMMAND && Form1 != nullptr) {
+    // Restoring the taskbar button restores the main window.
+    if ((w & 0xFFF0U) == SC_RESTORE) {
+      ShowWindow(window, SW_RESTORE);
+      ShowWindow(Form1->handle(), SW_SHOW);
+      return 0;
+    }
+  }
+  return DefWindowProcW(window, message, w, l);
+}
+
+void run_guarded(const std::function<void()> &handler) noexcept {
+  std::string message;
+  try {
+    handler();
+    return;
+  } catch (const std::exception &e) {
+    message = e.what();
+  } catch (...) {
+    message = "Unknown failure";
+  }
+  TApplication::instance().report_failure(message);
+}
+
+} // namespace quadsolve::shell::win32

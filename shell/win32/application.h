@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "decimal_separator.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace quadsolve::shell::win32 {
+
+// The application object: the floating-point settings, the title, the
+// user's decimal separator, the hidden application window (the taskbar
+// button, the owner of the main window and of every error report), the
+// event loop and the error report.
+class TApplication {
+public:
+  TApplication();
+  TApplication(const TApplication &) = delete;
+  TApplication &operator=(const TApplication &) = delete;
+  ~TApplication();
+
+  static TApplication &instance();
+
+  [[nodiscard]] const std::wstring &title() const { return title_; }
+  [[nodiscard]] HWND handle() const { return window_; }
+  [[nodiscard]] DecimalSeparator decimal_separator() const { return separator_; }
+  void reread_separator();
+
+  // Makes the main window, Form1, from its stored description; not shown.
+  void create_form();
+  // Shows Form1 and runs the loop until it closes; returns the exit code.
+  int run();
+
+  // The error report: a message box with the failure's message and the
+  // title, owned by the application window; returns when it is dismissed.
+  void report_failure(const std::string &utf8_message);
+
+private:
+  static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  std::wstring title_;
+  DecimalSeparator separator_;
+  HWND window_ = nullptr;
+  UINT taskbar_created_ = 0;
+};
+
+// Runs an event handler and hands any failure it raises to the error
+// report, once the handler has returned. The one place that catches.
+void run_guarded(const std::function<void()> &handler) noexcept;
+
+std::wstring wide_from_utf8(std::string_view text);
+std::string utf8_from_wide(std::wstring_view text);
+
+} // namespace quadsolve::shell::win32

@@ -1,0 +1,311 @@
+// SPDX-License-Identifier: MIT
+#include "tform1.h"
+
+#include "application.h"
+#include "solve.h"
+#include "tform1_description.h"
+
+#include <algorithm>
+#include <string>
+
+quadsolve::shell::win32::TForm1 *Form1 = nullptr;
+
+namespace quadsolve::shell::win32 {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TForm1";
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// Control ids start above IDOK and IDCANCEL, which the dialog manager
+// sends for Enter and Esc: neither may click anything here.
+constexpr int kFirstControlId = 100;
+
+BYTE charset_of(CharSet c) {
+  switch (c) {
+  case CharSet::Ansi:
+    return ANSI_CHARSET;
+  case CharSet::Russian:
+    return RUSSIAN_CHARSET;
+  case CharSet::Default:
+    break;
+  }
+  return DEFAULT_CHARSET;
+}
+
+COLORREF color_of(const StoredColor &c, int system) {
+  return c.system ? GetSysColor(system) : RGB(c.red, c.green, c.blue);
+}
+
+std::wstring window_text(HWND w) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+} // namespace
+
+TForm1::TForm1(HWND owner) {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = window_procedure;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIconW(instance, L"MAINICON");
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  wc.lpszClassName = kWindowClass;
+  RegisterClassW(&wc);
+  const std::wstring caption = wide_from_utf8(kTForm1.caption);
+  window_ =
+      CreateWindowExW(0, kWindowClass, caption.c_str(), kWindowStyle, kTForm1.left, kTForm1.top,
+                      kTForm1.client_width, kTForm1.client_height, owner, nullptr, instance, this);
+  window_font_ = font_for(kTForm1.font);
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(window_font_), FALSE);
+  create_controls();
+  fit();
+}
+
+TForm1::~TForm1() {
+  if (window_ != nullptr) {
+    DestroyWindow(window_);
+  }
+  for (const HFONT f : fonts_) {
+    DeleteObject(f);
+  }
+}
+
+HFONT TForm1::font_for(const StoredFont &font) {
+  // A negative height asks for the character height without the internal
+  // leading, as the form stores it.
+  const std::wstring face = wide_from_utf8(font.face);
+  const HFONT f = CreateFontW(-font.pixel_height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
+                              FALSE, FALSE, charset_of(font.charset), OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
+  fonts_.push_back(f);
+  return f;
+}
+
+void TForm1::create_controls() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  int id = kFirstControlId;
+  // Created in the stored order, which is also the order Tab takes.
+  for (const StoredControl &s : kTForm1.controls) {
+    const wchar_t *window_class = L"STATIC";
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    DWORD ex_style = 0;
+    switch (s.kind) {
+    case ControlKind::Edit:
+      window_class = L"EDIT";
+      style |= WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT;
+      ex_style = WS_EX_CLIENTEDGE;
+      break;
+    case ControlKind::Button:
+      window_class = L"BUTTON";
+      style |= WS_TABSTOP | BS_PUSHBUTTON;
+      break;
+    case ControlKind::Label:
+    case ControlKind::StaticText:
+      style |= SS_LEFT;
+      break;
+    }
+    const std::wstring text = wide_from_utf8(s.text);
+    Control c;
+    c.stored = &s;
+    c.window =
+        CreateWindowExW(ex_style, window_class, text.c_str(), style, s.bounds.left, s.bounds.top,
+                        s.bounds.width, s.bounds.height, window_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
+    c.font = s.own_font ? font_for(s.font) : window_font_;
+    SendMessageW(c.window, WM_SETFONT, reinterpret_cast<WPARAM>(c.font), FALSE);
+    controls_.push_back(c);
+    const std::string_view name = s.name;
+    HWND *field = name == "Label1"        ? &Label1
+                  : name == "Edit1"       ? &Edit1
+                  : name == "Edit2"       ? &Edit2
+                  : name == "Edit3"       ? &Edit3
+                  : name == "Button1"     ? &Button1
+                  : name == "Button2"     ? &Button2
+                  : name == "StaticText1" ? &StaticText1
+                  : name == "StaticText2" ? &StaticText2
+                  : name == "StaticText3" ? &StaticText3
+                  : name == "StaticText4" ? &StaticText4
+                  : name == "StaticText5" ? &StaticText5
+                  : name == "StaticText6" ? &StaticText6
+                                          : nullptr;
+    if (field != nullptr) {
+      *field = c.window;
+    }
+  }
+  for (const Control &c : controls_) {
+    size_to_text(c);
+  }
+}
+
+SIZE TForm1::text_extent(const Control &c, const std::wstring &text) const {
+  const HDC dc = GetDC(c.window);
+  const HGDIOBJ old = SelectObject(dc, c.font);
+  RECT r{0, 0, 0, 0};
+  // Tabs expanded, a line at each carriage return or line feed, no
+  // wrapping; an empty text measures as one blank.
+  const std::wstring measured = text.empty() ? std::wstring(L" ") : text;
+  DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &r,
+            DT_CALCRECT | DT_EXPANDTABS | DT_NOCLIP | DT_LEFT);
+  SelectObject(dc, old);
+  ReleaseDC(c.window, dc);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+void TForm1::size_to_text(const Control &c) {
+  RECT r{};
+  GetWindowRect(c.window, &r);
+  MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT *>(&r), 2);
+  SIZE size{};
+  switch (c.stored->kind) {
+  case ControlKind::Label:
+    size = text_extent(c, window_text(c.window));
+    break;
+  case ControlKind::StaticText: {
+    // The caption's extent and four border widths on each axis.
+    const SIZE text = text_extent(c, window_text(c.window));
+    const bool empty = GetWindowTextLengthW(c.window) == 0;
+    size = {(empty ? 0 : text.cx) + 4 * GetSystemMetrics(SM_CXBORDER),
+            (empty ? 0 : text.cy) + 4 * GetSystemMetrics(SM_CYBORDER)};
+    break;
+  }
+  case ControlKind::Edit: {
+    // One line of the font with the sunken border around it.
+    const SIZE text = text_extent(c, L"0");
+    size = {r.right - r.left, text.cy + 2 * GetSystemMetrics(SM_CYEDGE) + 4};
+    break;
+  }
+  case ControlKind::Button:
+    return;
+  }
+  SetWindowPos(c.window, nullptr, 0, 0, size.cx, size.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::set_label_text(const std::wstring &text) {
+  SetWindowTextW(Label1, text.c_str());
+  if (const Control *c = find(Label1)) {
+    size_to_text(*c);
+  }
+  fit();
+}
+
+SIZE TForm1::fitted_window_size() const {
+  RECT box{0, 0, 1, 1};
+  for (const Control &c : controls_) {
+    // The control's own visibility: IsWindowVisible is false for all of
+    // them until the window itself shows.
+    if ((GetWindowLongW(c.window, GWL_STYLE) & WS_VISIBLE) == 0) {
+      continue;
+    }
+    RECT r{};
+    GetWindowRect(c.window, &r);
+    MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT *>(&r), 2);
+    box.right = std::max(box.right, r.right);
+    box.bottom = std::max(box.bottom, r.bottom);
+  }
+  // The controls stand where they were designed: the client area runs
+  // from the window's origin to their right and bottom edges.
+  RECT outer{0, 0, box.right, box.bottom};
+  AdjustWindowRectEx(&outer, kWindowStyle, FALSE, 0);
+  return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+void TForm1::fit() {
+  const SIZE s = fitted_window_size();
+  SetWindowPos(window_, nullptr, 0, 0, s.cx, s.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+const TForm1::Control *TForm1::find(HWND window) const {
+  const auto it = std::find_if(controls_.begin(), controls_.end(),
+                               [&](const Control &c) { return c.window == window; });
+  return it == controls_.end() ? nullptr : &*it;
+}
+
+void TForm1::show() {
+  ShowWindow(window_, SW_SHOWNORMAL);
+  UpdateWindow(window_);
+  SetFocus(Edit1);
+}
+
+// The handlers reach the controls through Form1, as every handler of the
+// program does, not through this.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
+void TForm1::Button1Click() {
+  const std::string result = solve(
+      utf8_from_wide(window_text(Form1->Edit1)), utf8_from_wide(window_text(Form1->Edit2)),
+      utf8_from_wide(window_text(Form1->Edit3)), TApplication::instance().decimal_separator());
+  Form1->set_label_text(wide_from_utf8(result));
+}
+
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
+void TForm1::Button2Click() { PostMessageW(Form1->window_, WM_CLOSE, 0, 0); }
+
+LRESULT CALLBACK TForm1::window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_NCCREATE) {
+    auto *form = static_cast<TForm1 *>(reinterpret_cast<CREATESTRUCTW *>(l)->lpCreateParams);
+    form->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto *form = reinterpret_cast<TForm1 *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (form == nullptr) {
+    return DefWindowProcW(window, message, w, l);
+  }
+  return form->handle_message(message, w, l);
+}
+
+LRESULT TForm1::handle_message(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+  case WM_COMMAND:
+    if (HIWORD(w) == BN_CLICKED) {
+      const auto control = reinterpret_cast<HWND>(l);
+      if (control == Button1) {
+        run_guarded([this] { Button1Click(); });
+      } else if (control == Button2) {
+        run_guarded([this] { Button2Click(); });
+      }
+    }
+    return 0;
+  case WM_CTLCOLORSTATIC: {
+    const auto control = reinterpret_cast<HWND>(l);
+    const HDC dc = reinterpret_cast<HDC>(w);
+    if (const Control *c = find(control)) {
+      SetTextColor(dc, color_of(c->stored->font.color, COLOR_WINDOWTEXT));
+    }
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+  }
+  case WM_WINDOWPOSCHANGING: {
+    // Any other size, from the border dragged or from maximizing, is
+    // replaced by the fitted one; the top-left corner stays.
+    auto *pos = reinterpret_cast<WINDOWPOS *>(l);
+    if ((pos->flags & SWP_NOSIZE) == 0 && !controls_.empty()) {
+      const SIZE s = fitted_window_size();
+      pos->cx = s.cx;
+      pos->cy = s.cy;
+    }
+    return 0;
+  }
+  case WM_SYSCOMMAND:
+    if ((w & 0xFFF0U) == SC_MINIMIZE) {
+      // The whole application goes to its taskbar button.
+      ShowWindow(window_, SW_HIDE);
+      ShowWindow(GetWindow(window_, GW_OWNER), SW_MINIMIZE);
+      return 0;
+    }
+    break;
+  case WM_CLOSE:
+    // Closing the main window ends the program; the window stays until the
+    // loop has taken the quit message.
+    PostQuitMessage(0);
+    return 0;
+  default:
+    break;
+  }
+  return DefWindowProcW(window_, message, w, l);
+}
+
+} // namespace quadsolve::shell::win32
