@@ -19,6 +19,8 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // Control ids start above IDOK and IDCANCEL, which the dialog manager
 // sends for Enter and Esc: neither may click anything here.
 constexpr int kFirstControlId = 100;
+// Posted to give back a size that the window system applied from outside.
+constexpr UINT kRefit = WM_APP + 1;
 
 BYTE charset_of(CharSet c) {
   switch (c) {
@@ -297,6 +299,37 @@ LRESULT TForm1::handle_message(UINT message, WPARAM w, LPARAM l) {
       return 0;
     }
     break;
+  case WM_SIZE: {
+    // A window manager may resize the window without asking first (under
+    // Wine on X, at mapping): once it has, the fitted size is given back.
+    RECT client{};
+    GetClientRect(window_, &client);
+    RECT fitted{0, 0, 0, 0};
+    const SIZE outer = fitted_window_size();
+    AdjustWindowRectEx(&fitted, kWindowStyle, FALSE, 0);
+    if (w != SIZE_MINIMIZED && !controls_.empty() &&
+        (client.right != outer.cx - (fitted.right - fitted.left) ||
+         client.bottom != outer.cy - (fitted.bottom - fitted.top))) {
+      PostMessageW(window_, kRefit, 0, 0);
+    }
+    return 0;
+  }
+  case kRefit:
+    fit();
+    return 0;
+  case WM_ACTIVATE:
+    // The focused control is kept while another window (an error report)
+    // is active, and gets the focus back after it, as in a dialog.
+    if (LOWORD(w) == WA_INACTIVE) {
+      if (const HWND focus = GetFocus(); focus != nullptr && IsChild(window_, focus) != 0) {
+        focus_ = focus;
+      }
+    } else if (focus_ != nullptr && IsWindow(focus_) != 0) {
+      SetFocus(focus_);
+    } else {
+      SetFocus(Edit1);
+    }
+    return 0;
   case WM_CLOSE:
     // Closing the main window ends the program; the window stays until the
     // loop has taken the quit message.

@@ -61,6 +61,7 @@ private:
   [[nodiscard]] const Control *find(HWND window) const;
 
   HWND window_ = nullptr;
+  HWND focus_ = nullptr; // the control that had the focus when the window last lost it
   HFONT window_font_ = nullptr;
   std::vector<Control> controls_;
   std::vector<HFONT> fonts_;
