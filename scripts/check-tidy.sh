@@ -7,5 +7,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/dev}
 git ls-files 'solver/*.cpp' 'locale/*.cpp' 'shell/*.cpp' 'cli/*.cpp' |
-  grep -v '/windows_' | # built for Windows only, on the cross builds' compile commands
+  grep -v -e '/windows_' -e '/win32/' | # built for Windows only, on the cross builds' compile commands
   xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet --warnings-as-errors='*' 2>/dev/null
