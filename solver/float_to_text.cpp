@@ -62,6 +62,15 @@ Image decimal_image(double magnitude) {
   return img;
 }
 
+// "0.00": every value that keeps no nonzero digit, with no minus sign.
+std::size_t render_zero(char *out, DecimalSeparator sep) {
+  Writer w(out);
+  w.put('0');
+  w.put(sep.utf8());
+  w.put("00");
+  return w.size();
+}
+
 std::size_t render_non_finite(char *out, double v) {
   Writer w(out);
   if (std::isnan(v)) {
@@ -161,11 +170,7 @@ std::size_t render_fast(char *out, double v, DecimalSeparator sep) {
   const auto near = [](double x, double p) { return std::fabs(x - p) <= x * kPowerBand; };
   if (m < kPowersOfTen.front() || m >= kPowersOfTen.back() || near(m, kPowersOfTen.front())) {
     if (m < kPowersOfTen.front() && !near(m, kPowersOfTen.front())) {
-      Writer w(out); // below 10^-3 no digit is kept
-      w.put('0');
-      w.put(sep.utf8());
-      w.put("00");
-      return w.size();
+      return render_zero(out, sep); // below 10^-3 no digit is kept
     }
     return 0;
   }
@@ -188,13 +193,10 @@ std::size_t render_fast(char *out, double v, DecimalSeparator sep) {
   }
   const std::uint64_t n = *rounded;
 
-  Writer w(out);
   if (n == 0) {
-    w.put('0');
-    w.put(sep.utf8());
-    w.put("00");
-    return w.size();
+    return render_zero(out, sep);
   }
+  Writer w(out);
   if (v < 0) {
     w.put('-');
   }
@@ -242,21 +244,14 @@ std::size_t render_by_image(char *out, double v, DecimalSeparator sep) noexcept 
   if (!std::isfinite(v)) {
     return render_non_finite(out, v);
   }
-  Writer w(out);
-  const auto zero = [&] {
-    w.put('0');
-    w.put(sep.utf8());
-    w.put("00");
-    return w.size();
-  };
   if (v == 0.0) {
-    return zero();
+    return render_zero(out, sep);
   }
   const Image img = decimal_image(std::fabs(v));
   int e = img.exponent;
   const int k = std::min(e + kFractionDigits, kMaxSignificant);
   if (k < 0) {
-    return zero();
+    return render_zero(out, sep);
   }
   // kept[0..n) are the significant digits after rounding at k.
   std::array<char, kMaxSignificant + 1> kept{};
@@ -282,8 +277,9 @@ std::size_t render_by_image(char *out, double v, DecimalSeparator sep) noexcept 
     --n;
   }
   if (n == 0) {
-    return zero();
+    return render_zero(out, sep);
   }
+  Writer w(out);
   if (v < 0) {
     w.put('-');
   }
