@@ -9,15 +9,14 @@
 
 #ifdef _WIN32
 #include "windows_console.h"
-
-#include <cstdlib>
+#include "windows_text.h"
 
 // Windows hands the arguments over as UTF-16; the tool works in UTF-8.
 int wmain(int argc, wchar_t **argv) {
   std::vector<std::string> utf8;
   utf8.reserve(static_cast<std::size_t>(argc));
   for (int i = 1; i < argc; ++i) {
-    utf8.push_back(quadsolve::cli::utf8_from_wide(argv[i]));
+    utf8.push_back(quadsolve::utf8_from_wide(argv[i]));
   }
   const std::vector<std::string_view> args(utf8.begin(), utf8.end());
   quadsolve::cli::use_binary_standard_streams();

@@ -1,26 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "windows_console.h"
 
+#include "windows_text.h"
+
 #include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
 
-#include <cstdio>
-#include <vector>
-
 namespace quadsolve::cli {
-
-std::string utf8_from_wide(const wchar_t *text) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) {
-    return {};
-  }
-  std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
-  out.pop_back(); // the NUL
-  return out;
-}
 
 void use_binary_standard_streams() {
   _setmode(0, _O_BINARY);
@@ -41,11 +29,7 @@ bool ConsoleOrFdSink::write(std::string_view data) {
     return bytes_.write(data);
   }
   // The tool writes whole lines, so no character is split between calls.
-  const int wide_length =
-      MultiByteToWideChar(CP_UTF8, 0, data.data(), static_cast<int>(data.size()), nullptr, 0);
-  std::vector<wchar_t> wide(static_cast<std::size_t>(wide_length));
-  MultiByteToWideChar(CP_UTF8, 0, data.data(), static_cast<int>(data.size()), wide.data(),
-                      wide_length);
+  const std::wstring wide = wide_from_utf8(data);
   std::size_t done = 0;
   while (done < wide.size()) {
     DWORD written = 0;

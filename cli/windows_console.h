@@ -6,13 +6,9 @@
 
 #include "byte_io.h"
 
-#include <string>
 #include <string_view>
 
 namespace quadsolve::cli {
-
-// A UTF-16 text as UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string utf8_from_wide(const wchar_t *text);
 
 // No CRLF translation and no Ctrl+Z end on standard input, output and
 // error: the batch rules read CRLF themselves, and output is UTF-8 bytes.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "decimal_separator.h"
+#include "windows_text.h"
 
 #include <windows.h>
 
@@ -48,8 +49,5 @@ private:
 // Runs an event handler and hands any failure it raises to the error
 // report, once the handler has returned. The one place that catches.
 void run_guarded(const std::function<void()> &handler) noexcept;
-
-std::wstring wide_from_utf8(std::string_view text);
-std::string utf8_from_wide(std::wstring_view text);
 
 } // namespace quadsolve::shell::win32

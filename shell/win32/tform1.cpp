@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 
 quadsolve::shell::win32::TForm1 *Form1 = nullptr;
 
@@ -21,6 +23,23 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr int kFirstControlId = 100;
 // Posted to give back a size that the window system applied from outside.
 constexpr UINT kRefit = WM_APP + 1;
+
+// The form's fields, by the names the stored description gives the
+// controls.
+const std::pair<std::string_view, HWND TForm1::*> kFields[] = {
+    {"Label1", &TForm1::Label1},
+    {"Edit1", &TForm1::Edit1},
+    {"Edit2", &TForm1::Edit2},
+    {"Edit3", &TForm1::Edit3},
+    {"Button1", &TForm1::Button1},
+    {"Button2", &TForm1::Button2},
+    {"StaticText1", &TForm1::StaticText1},
+    {"StaticText2", &TForm1::StaticText2},
+    {"StaticText3", &TForm1::StaticText3},
+    {"StaticText4", &TForm1::StaticText4},
+    {"StaticText5", &TForm1::StaticText5},
+    {"StaticText6", &TForm1::StaticText6},
+};
 
 BYTE charset_of(CharSet c) {
   switch (c) {
@@ -120,22 +139,10 @@ void TForm1::create_controls() {
     c.font = s.own_font ? font_for(s.font) : window_font_;
     SendMessageW(c.window, WM_SETFONT, reinterpret_cast<WPARAM>(c.font), FALSE);
     controls_.push_back(c);
-    const std::string_view name = s.name;
-    HWND *field = name == "Label1"        ? &Label1
-                  : name == "Edit1"       ? &Edit1
-                  : name == "Edit2"       ? &Edit2
-                  : name == "Edit3"       ? &Edit3
-                  : name == "Button1"     ? &Button1
-                  : name == "Button2"     ? &Button2
-                  : name == "StaticText1" ? &StaticText1
-                  : name == "StaticText2" ? &StaticText2
-                  : name == "StaticText3" ? &StaticText3
-                  : name == "StaticText4" ? &StaticText4
-                  : name == "StaticText5" ? &StaticText5
-                  : name == "StaticText6" ? &StaticText6
-                                          : nullptr;
-    if (field != nullptr) {
-      *field = c.window;
+    for (const auto &[name, field] : kFields) {
+      if (s.name == name) {
+        this->*field = c.window;
+      }
     }
   }
   for (const Control &c : controls_) {
@@ -195,8 +202,8 @@ void TForm1::set_label_text(const std::wstring &text) {
   fit();
 }
 
-SIZE TForm1::fitted_window_size() const {
-  RECT box{0, 0, 1, 1};
+SIZE TForm1::fitted_client_size() const {
+  SIZE box{1, 1};
   for (const Control &c : controls_) {
     // The control's own visibility: IsWindowVisible is false for all of
     // them until the window itself shows.
@@ -206,12 +213,17 @@ SIZE TForm1::fitted_window_size() const {
     RECT r{};
     GetWindowRect(c.window, &r);
     MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT *>(&r), 2);
-    box.right = std::max(box.right, r.right);
-    box.bottom = std::max(box.bottom, r.bottom);
+    box.cx = std::max(box.cx, r.right);
+    box.cy = std::max(box.cy, r.bottom);
   }
   // The controls stand where they were designed: the client area runs
   // from the window's origin to their right and bottom edges.
-  RECT outer{0, 0, box.right, box.bottom};
+  return box;
+}
+
+SIZE TForm1::fitted_window_size() const {
+  const SIZE client = fitted_client_size();
+  RECT outer{0, 0, client.cx, client.cy};
   AdjustWindowRectEx(&outer, kWindowStyle, FALSE, 0);
   return {outer.right - outer.left, outer.bottom - outer.top};
 }
@@ -304,12 +316,9 @@ LRESULT TForm1::handle_message(UINT message, WPARAM w, LPARAM l) {
     // Wine on X, at mapping): once it has, the fitted size is given back.
     RECT client{};
     GetClientRect(window_, &client);
-    RECT fitted{0, 0, 0, 0};
-    const SIZE outer = fitted_window_size();
-    AdjustWindowRectEx(&fitted, kWindowStyle, FALSE, 0);
+    const SIZE fitted = fitted_client_size();
     if (w != SIZE_MINIMIZED && !controls_.empty() &&
-        (client.right != outer.cx - (fitted.right - fitted.left) ||
-         client.bottom != outer.cy - (fitted.bottom - fitted.top))) {
+        (client.right != fitted.cx || client.bottom != fitted.cy)) {
       PostMessageW(window_, kRefit, 0, 0);
     }
     return 0;

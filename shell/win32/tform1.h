@@ -56,6 +56,7 @@ private:
   [[nodiscard]] SIZE text_extent(const Control &c, const std::wstring &text) const;
   void size_to_text(const Control &c);
   void set_label_text(const std::wstring &text);
+  [[nodiscard]] SIZE fitted_client_size() const;
   [[nodiscard]] SIZE fitted_window_size() const;
   void fit();
   [[nodiscard]] const Control *find(HWND window) const;
