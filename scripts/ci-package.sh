@@ -44,7 +44,7 @@ check "icon in the theme" test -f /usr/share/icons/hicolor/scalable/apps/$app_id
   -f /usr/share/icons/hicolor/48x48/apps/$app_id.png
 check "metainfo" test -f /usr/share/metainfo/$app_id.metainfo.xml
 check "installed smoke test" bash tests/cli/smoke_test.sh /usr/bin/quadsolve-cli
-check "installed window" /usr/bin/python3 tests/e2e/window_e2e.py /usr/bin/quadsolve \
+check "installed window" /usr/bin/python3 tests/shell/qt/window_e2e.py /usr/bin/quadsolve \
   "$root/build/release/screenshots-installed"
 
 trap - EXIT

@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset dev >/dev/null
 cmake --build --preset dev
-exec build/dev/shell/quadsolve
+exec build/dev/shell/qt/quadsolve
