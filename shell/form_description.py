@@ -58,54 +58,84 @@ def cxx_string(s):
 
 
 def cxx_font(font):
-    face, height, charset, bold, color = font
-    c = "{}" if color is None else "{false, %d, %d, %d}" % color
-    return "{%s, %d, CharSet::%s, %s, %s}" % (cxx_string(face), height, charset,
-                                             "true" if bold else "false", c)
+    c = "{}" if font["color"] is None else "{false, %d, %d, %d}" % font["color"]
+    return "{%s, %d, CharSet::%s, %s, %s}" % (cxx_string(font["face"]), font["pixel_height"],
+                                             font["charset"], cxx_bool(font["bold"]), c)
 
 
-def main():
-    ui = ET.parse(sys.argv[1]).getroot()
+def read_form(path):
+    """The form as plain data: a dict of the window's fields and, under
+    "controls", one dict a control in the stored order. Fonts are dicts of
+    face, pixel_height, charset, bold and color (None: the system's)."""
+    ui = ET.parse(path).getroot()
     form = ui.find("widget")
-    form_font = font_of(form)
     tabstops = [t.text for t in ui.findall("tabstops/tabstop")]
+
+    def font_dict(font):
+        face, height, charset, bold, color = font
+        return {"face": face, "pixel_height": height, "charset": charset, "bold": bold,
+                "color": color}
+
+    form_font = font_dict(font_of(form))
     controls = []
     others = 0
     for w in form.findall("widget"):
         name = w.get("name")
+        kind = KINDS[w.get("class")]
         rect = prop(w, "geometry").find("rect")
-        bounds = tuple(int(rect.findtext(k)) for k in ("x", "y", "width", "height"))
         font = font_of(w)
         # A label is no window of its own and has no place in the tab order;
         # the other controls that take no focus follow the ones that do.
         if name in tabstops:
             order = tabstops.index(name)
-        elif KINDS[w.get("class")] == "Label":
+        elif kind == "Label":
             order = -1
         else:
             order = len(tabstops) + others
             others += 1
         cursor = prop(w, "cursor")
-        controls.append("    {%s, ControlKind::%s, {%d, %d, %d, %d}, %s, %s, %s, %d, %s, %s, %s},"
-                        % (cxx_string(name), KINDS[w.get("class")], *bounds,
-                           cxx_string(text_of(w, "text")),
-                           "true" if font else "false", cxx_font(font or form_font), order,
-                           "true" if name in tabstops else "false",
-                           "true" if cursor is not None and
-                           cursor.findtext("cursorShape") == "PointingHandCursor" else "false",
-                           cxx_string(text_of(w, "accessibleName"))))
+        controls.append({
+            "name": name, "kind": kind,
+            "bounds": tuple(int(rect.findtext(k)) for k in ("x", "y", "width", "height")),
+            "text": text_of(w, "text"), "own_font": font is not None,
+            "font": font_dict(font) if font else form_font, "tab_order": order,
+            "tab_stop": name in tabstops,
+            "hand_cursor": cursor is not None
+            and cursor.findtext("cursorShape") == "PointingHandCursor",
+            "accessible_name": text_of(w, "accessibleName")})
     rect = prop(form, "geometry").find("rect")
     pos = prop(form, "designedPosition").find("point")
+    return {"name": form.get("name"), "caption": text_of(form, "windowTitle"),
+            "left": int(pos.findtext("x")), "top": int(pos.findtext("y")),
+            "client_width": int(rect.findtext("width")),
+            "client_height": int(rect.findtext("height")),
+            "pixels_per_inch": int(prop(form, "designedPixelsPerInch").findtext("number")),
+            "text_height": int(prop(form, "designedTextHeight").findtext("number")),
+            "font": form_font, "controls": controls}
+
+
+def cxx_bool(b):
+    return "true" if b else "false"
+
+
+def main():
+    form = read_form(sys.argv[1])
+    controls = ["    {%s, ControlKind::%s, {%d, %d, %d, %d}, %s, %s, %s, %d, %s, %s, %s},"
+                % (cxx_string(c["name"]), c["kind"], *c["bounds"], cxx_string(c["text"]),
+                   cxx_bool(c["own_font"]), cxx_font(c["font"]), c["tab_order"],
+                   cxx_bool(c["tab_stop"]), cxx_bool(c["hand_cursor"]),
+                   cxx_string(c["accessible_name"]))
+                for c in form["controls"]]
+    name = form["name"]
     out = ["// Generated from %s by form_description.py; do not edit." % sys.argv[1].split("/")[-1],
            "#pragma once", "", '#include "stored_form.h"', "", "#include <array>", "",
            "namespace quadsolve::shell {", "",
-           "inline constexpr std::array<StoredControl, %d> k%sControls = {{" % (len(controls),
-                                                                             form.get("name")),
+           "inline constexpr std::array<StoredControl, %d> k%sControls = {{" % (len(controls), name),
            *controls, "}};", "",
-           "inline constexpr StoredForm k%s = {%s, %s, %s, %s, %s, %s, %s, k%sControls};" % (
-               form.get("name"), cxx_string(form.get("name")), cxx_string(text_of(form, "windowTitle")),
-               pos.findtext("x"), pos.findtext("y"), rect.findtext("width"), rect.findtext("height"),
-               cxx_font(form_font), form.get("name")),
+           "inline constexpr StoredForm k%s = {%s, %s, %d, %d, %d, %d, %d, %d, %s, k%sControls};" % (
+               name, cxx_string(name), cxx_string(form["caption"]), form["left"], form["top"],
+               form["client_width"], form["client_height"], form["pixels_per_inch"],
+               form["text_height"], cxx_font(form["font"]), name),
            "", "} // namespace quadsolve::shell", ""]
     with open(sys.argv[2], "w", encoding="utf-8") as f:
         f.write("\n".join(out))

@@ -61,6 +61,11 @@ struct StoredForm {
   int top = 0;
   int client_width = 0; // as stored; the window fits itself to its controls
   int client_height = 0;
+  // The layout's design: at this many pixels per inch the height of "0" in
+  // the window's font is text_height. The window scales itself by the
+  // height it measures at the screen's resolution.
+  int pixels_per_inch = 96;
+  int text_height = 0;
   StoredFont font;
   std::span<const StoredControl> controls; // in the stored order
 };

@@ -2,12 +2,16 @@
 #include "application.h"
 
 #include "failure.h"
-#include "system_separator.h"
+#include "startup_failure.h"
 #include "tform1.h"
 #include "title_rule.h"
 
 #include <array>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <exception>
+#include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace quadsolve::shell::win32 {
@@ -50,6 +54,13 @@ std::wstring make_title() {
 
 constexpr wchar_t kWindowClass[] = L"TApplication";
 
+std::string class_name_of(const std::exception &e) {
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> name(
+      abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), &std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(typeid(e).name());
+}
+
 // Adds each visible, enabled window to the list in list.
 BOOL CALLBACK collect_enabled(HWND w, LPARAM list) {
   if (IsWindowVisible(w) != 0 && IsWindowEnabled(w) != 0) {
@@ -60,7 +71,8 @@ BOOL CALLBACK collect_enabled(HWND w, LPARAM list) {
 
 } // namespace
 
-TApplication::TApplication() : title_(make_title()) {
+TApplication::TApplication(SeparatorSource source)
+    : title_(make_title()), separator_source_(source) {
   set_floating_point_rules();
   reread_separator();
   the_application = this;
@@ -95,14 +107,64 @@ TApplication::~TApplication() {
 
 TApplication &TApplication::instance() { return *the_application; }
 
-void TApplication::reread_separator() { separator_ = system_decimal_separator(); }
+void TApplication::reread_separator() {
+  // The thread's locale may have been set to another one since the last
+  // reading; the user's own settings are what counts.
+  SetThreadLocale(GetUserDefaultLCID());
+  separator_ = separator_source_();
+}
 
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 void TApplication::create_form() { Form1 = new TForm1(window_); }
 
+bool TApplication::start_guarded(const std::function<void()> &step) noexcept {
+  std::string class_name;
+  std::string message;
+  try {
+    step();
+    return true;
+  } catch (const Failure &e) {
+    class_name = e.kind_name();
+    message = e.what();
+  } catch (const std::exception &e) {
+    class_name = class_name_of(e);
+    message = e.what();
+  } catch (...) {
+    class_name = "Exception";
+    message = "Unknown failure";
+  }
+  // The address is that of the start-up step's call: C++ keeps no record
+  // of where a failure was raised.
+  const std::wstring path = executable_path();
+  const std::wstring module = path.substr(path.find_last_of(L"\\/") + 1);
+  const std::wstring text = wide_from_utf8(application_error_text(
+      class_name, utf8_from_wide(module),
+      reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)), message));
+  MessageBoxW(nullptr, text.c_str(), L"Application Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+  return false;
+}
+
+void TApplication::show_as_started() {
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  GetStartupInfoW(&start);
+  const WORD state =
+      (start.dwFlags & STARTF_USESHOWWINDOW) != 0 ? start.wShowWindow : SW_SHOWNORMAL;
+  if (state == SW_SHOWMINNOACTIVE) {
+    // The whole application as its taskbar button only; restoring it
+    // shows the main window.
+    ShowWindow(window_, SW_SHOWMINNOACTIVE);
+    return;
+  }
+  // Not ShowWindow with a "normal" state, which Windows would replace by
+  // the start-up state on the program's first call.
+  SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+               SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+  Form1->show(state == SW_SHOWMAXIMIZED);
+}
+
 int TApplication::run() {
-  ShowWindow(window_, SW_SHOWNOACTIVATE);
-  Form1->show();
+  show_as_started();
   MSG msg{};
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     // Tab, Shift+Tab, Space and Enter on a focused button, as in a dialog.
@@ -130,7 +192,7 @@ void TApplication::report_failure(const std::string &utf8_message) {
     EnableWindow(w, FALSE);
   }
   const std::wstring text = wide_from_utf8(report_text(utf8_message));
-  MessageBoxW(window_, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+  MessageBoxW(window_, text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
   for (const HWND w : disabled) {
     EnableWindow(w, TRUE);
   }
@@ -150,8 +212,15 @@ LRESULT CALLBACK TApplication::window_procedure(HWND window, UINT message, WPARA
     if ((w & 0xFFF0U) == SC_RESTORE) {
       ShowWindow(window, SW_RESTORE);
       ShowWindow(Form1->handle(), SW_SHOW);
+      SetForegroundWindow(Form1->handle());
       return 0;
     }
+  }
+  if (message == WM_CLOSE && Form1 != nullptr) {
+    // The taskbar button's Close closes the main window, which ends the
+    // program; the application window is destroyed after the loop.
+    PostMessageW(Form1->handle(), WM_CLOSE, 0, 0);
+    return 0;
   }
   return DefWindowProcW(window, message, w, l);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "decimal_separator.h"
+#include "system_separator.h"
 #include "windows_text.h"
 
 #include <windows.h>
@@ -17,7 +18,10 @@ namespace quadsolve::shell::win32 {
 // event loop and the error report.
 class TApplication {
 public:
-  TApplication();
+  // Where the user's decimal separator comes from; tests put their own
+  // in place of the system's.
+  using SeparatorSource = DecimalSeparator (*)();
+  explicit TApplication(SeparatorSource source = system_decimal_separator);
   TApplication(const TApplication &) = delete;
   TApplication &operator=(const TApplication &) = delete;
   ~TApplication();
@@ -31,6 +35,10 @@ public:
 
   // Makes the main window, Form1, from its stored description; not shown.
   void create_form();
+  // Runs a step of the start-up, before the loop. A failure there shows
+  // the "Application Error" box and gives false: the program then ends
+  // with exit code 1.
+  bool start_guarded(const std::function<void()> &step) noexcept;
   // Shows Form1 and runs the loop until it closes; returns the exit code.
   int run();
 
@@ -40,7 +48,9 @@ public:
 
 private:
   static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  void show_as_started();
   std::wstring title_;
+  SeparatorSource separator_source_;
   DecimalSeparator separator_;
   HWND window_ = nullptr;
   UINT taskbar_created_ = 0;

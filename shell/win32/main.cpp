@@ -4,6 +4,8 @@
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*command_line*/,
                     int /*show*/) {
   quadsolve::shell::win32::TApplication application;
-  application.create_form();
+  if (!application.start_guarded([&] { application.create_form(); })) {
+    return 1;
+  }
   return application.run();
 }

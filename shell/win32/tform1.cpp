@@ -76,11 +76,30 @@ TForm1::TForm1(HWND owner) {
   wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   wc.lpszClassName = kWindowClass;
   RegisterClassW(&wc);
+  // At another resolution than the layout's, the window's font grows with
+  // it, and the layout with the height of "0" that this font then has.
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  StoredFont font = kTForm1.font;
+  if (dpi != kTForm1.pixels_per_inch) {
+    font.pixel_height = MulDiv(font.pixel_height, dpi, kTForm1.pixels_per_inch);
+  }
+  window_font_ = font_for(font);
+  if (dpi != kTForm1.pixels_per_inch) {
+    const HGDIOBJ old = SelectObject(screen, window_font_);
+    SIZE zero{};
+    GetTextExtentPoint32W(screen, L"0", 1, &zero);
+    SelectObject(screen, old);
+    if (zero.cy != kTForm1.text_height && zero.cy > 0) {
+      scale_measured_ = zero.cy;
+      scale_stored_ = kTForm1.text_height;
+    }
+  }
+  ReleaseDC(nullptr, screen);
   const std::wstring caption = wide_from_utf8(kTForm1.caption);
-  window_ =
-      CreateWindowExW(0, kWindowClass, caption.c_str(), kWindowStyle, kTForm1.left, kTForm1.top,
-                      kTForm1.client_width, kTForm1.client_height, owner, nullptr, instance, this);
-  window_font_ = font_for(kTForm1.font);
+  window_ = CreateWindowExW(0, kWindowClass, caption.c_str(), kWindowStyle, kTForm1.left,
+                            kTForm1.top, scaled(kTForm1.client_width),
+                            scaled(kTForm1.client_height), owner, nullptr, instance, this);
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(window_font_), FALSE);
   create_controls();
   fit();
@@ -105,6 +124,8 @@ HFONT TForm1::font_for(const StoredFont &font) {
   fonts_.push_back(f);
   return f;
 }
+
+int TForm1::scaled(int stored) const { return MulDiv(stored, scale_measured_, scale_stored_); }
 
 void TForm1::create_controls() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -132,11 +153,17 @@ void TForm1::create_controls() {
     const std::wstring text = wide_from_utf8(s.text);
     Control c;
     c.stored = &s;
-    c.window =
-        CreateWindowExW(ex_style, window_class, text.c_str(), style, s.bounds.left, s.bounds.top,
-                        s.bounds.width, s.bounds.height, window_,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
-    c.font = s.own_font ? font_for(s.font) : window_font_;
+    c.window = CreateWindowExW(
+        ex_style, window_class, text.c_str(), style, scaled(s.bounds.left), scaled(s.bounds.top),
+        scaled(s.bounds.width), scaled(s.bounds.height), window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
+    if (s.own_font) {
+      StoredFont own = s.font;
+      own.pixel_height = scaled(own.pixel_height);
+      c.font = font_for(own);
+    } else {
+      c.font = window_font_;
+    }
     SendMessageW(c.window, WM_SETFONT, reinterpret_cast<WPARAM>(c.font), FALSE);
     controls_.push_back(c);
     for (const auto &[name, field] : kFields) {
@@ -239,8 +266,8 @@ const TForm1::Control *TForm1::find(HWND window) const {
   return it == controls_.end() ? nullptr : &*it;
 }
 
-void TForm1::show() {
-  ShowWindow(window_, SW_SHOWNORMAL);
+void TForm1::show(bool maximized) {
+  ShowWindow(window_, maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   UpdateWindow(window_);
   SetFocus(Edit1);
 }
@@ -302,6 +329,38 @@ LRESULT TForm1::handle_message(UINT message, WPARAM w, LPARAM l) {
       pos->cy = s.cy;
     }
     return 0;
+  }
+  case WM_GETMINMAXINFO: {
+    // Maximized is the fitted size where the window stands, and no drag
+    // of the border changes the size either.
+    if (controls_.empty()) {
+      break;
+    }
+    auto *info = reinterpret_cast<MINMAXINFO *>(l);
+    const SIZE s = fitted_window_size();
+    WINDOWPLACEMENT place{};
+    place.length = sizeof place;
+    GetWindowPlacement(window_, &place);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
+    // The normal place is in work-area coordinates, the maximized one
+    // relative to the monitor.
+    info->ptMaxPosition = {place.rcNormalPosition.left + monitor.rcWork.left -
+                               monitor.rcMonitor.left,
+                           place.rcNormalPosition.top + monitor.rcWork.top - monitor.rcMonitor.top};
+    info->ptMaxSize = {s.cx, s.cy};
+    info->ptMinTrackSize = info->ptMaxSize;
+    info->ptMaxTrackSize = info->ptMaxSize;
+    return 0;
+  }
+  case WM_SETCURSOR: {
+    const Control *c = find(reinterpret_cast<HWND>(w));
+    if (c != nullptr && c->stored->hand_cursor && LOWORD(l) == HTCLIENT) {
+      SetCursor(LoadCursorW(nullptr, IDC_HAND));
+      return TRUE;
+    }
+    break;
   }
   case WM_SYSCOMMAND:
     if ((w & 0xFFF0U) == SC_MINIMIZE) {

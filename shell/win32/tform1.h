@@ -22,7 +22,9 @@ public:
   ~TForm1();
 
   [[nodiscard]] HWND handle() const { return window_; }
-  void show();
+  // Shows the window at its stored place, or maximized, which for this
+  // window means at its fitted size where it stands.
+  void show(bool maximized = false);
 
   // Solves the coefficients in Edit1..Edit3 and shows the result in
   // Label1; a failure leaves Label1 as it was.
@@ -53,6 +55,7 @@ private:
   LRESULT handle_message(UINT message, WPARAM w, LPARAM l);
   void create_controls();
   HFONT font_for(const StoredFont &font);
+  [[nodiscard]] int scaled(int stored) const;
   [[nodiscard]] SIZE text_extent(const Control &c, const std::wstring &text) const;
   void size_to_text(const Control &c);
   void set_label_text(const std::wstring &text);
@@ -64,6 +67,10 @@ private:
   HWND window_ = nullptr;
   HWND focus_ = nullptr; // the control that had the focus when the window last lost it
   HFONT window_font_ = nullptr;
+  // The layout's scale, text height measured / stored: 1 at the designed
+  // pixels per inch.
+  int scale_measured_ = 1;
+  int scale_stored_ = 1;
   std::vector<Control> controls_;
   std::vector<HFONT> fonts_;
 };

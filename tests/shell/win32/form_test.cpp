@@ -1,0 +1,305 @@
+// SPDX-License-Identifier: MIT
+// The Win32 window built in this process, read back through the API and
+// held to the stored description that the Qt window is held to as well:
+// the same controls with the same stored values. Also the application
+// window, the re-reading of the decimal separator on the system's
+// messages, the label's sizing and the window's fitting.
+#include "application.h"
+#include "tform1.h"
+#include "tform1_description.h"
+#include "windows_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quadsolve::shell::win32 {
+namespace {
+
+int separator_readings = 0;
+DecimalSeparator next_separator;
+
+DecimalSeparator counted_separator() {
+  ++separator_readings;
+  return next_separator;
+}
+
+std::wstring text_of(HWND w) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::wstring class_of(HWND w) {
+  wchar_t name[64] = {};
+  GetClassNameW(w, name, 64);
+  return name;
+}
+
+RECT client_rect_of(HWND control) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT *>(&r), 2);
+  return r;
+}
+
+SIZE client_size(HWND w) {
+  RECT r{};
+  GetClientRect(w, &r);
+  return {r.right, r.bottom};
+}
+
+// The client area's bounding box of the visible controls.
+SIZE bounding_box(HWND form) {
+  SIZE box{0, 0};
+  for (HWND c = GetWindow(form, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+    if ((GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE) != 0) {
+      const RECT r = client_rect_of(c);
+      box.cx = std::max(box.cx, r.right);
+      box.cy = std::max(box.cy, r.bottom);
+    }
+  }
+  return box;
+}
+
+class Win32Form : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    application_ = new TApplication(counted_separator);
+    application_->create_form();
+  }
+  static void TearDownTestSuite() {
+    delete Form1;
+    Form1 = nullptr;
+    delete application_;
+    application_ = nullptr;
+  }
+  static bool at_designed_resolution() {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi == kTForm1.pixels_per_inch;
+  }
+  static HWND control(std::size_t stored_index) {
+    return GetDlgItem(Form1->handle(), 100 + static_cast<int>(stored_index));
+  }
+  static void solve(const wchar_t *a, const wchar_t *b, const wchar_t *c) {
+    SetWindowTextW(Form1->Edit1, a);
+    SetWindowTextW(Form1->Edit2, b);
+    SetWindowTextW(Form1->Edit3, c);
+    Form1->Button1Click();
+  }
+  static TApplication *application_;
+};
+
+TApplication *Win32Form::application_ = nullptr;
+
+TEST_F(Win32Form, StartsEmptyWithTheLabelOneBlank) {
+  for (const HWND w : {Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Label1}) {
+    EXPECT_EQ(text_of(w), L"");
+  }
+  const HDC dc = GetDC(Form1->Label1);
+  SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Form1->Label1, WM_GETFONT, 0, 0)));
+  SIZE blank{};
+  GetTextExtentPoint32W(dc, L" ", 1, &blank);
+  ReleaseDC(Form1->Label1, dc);
+  const RECT r = client_rect_of(Form1->Label1);
+  EXPECT_EQ(r.right - r.left, blank.cx);
+  EXPECT_EQ(r.bottom - r.top, blank.cy);
+}
+
+TEST_F(Win32Form, ControlsAreTheStoredOnes) {
+  if (!at_designed_resolution()) {
+    GTEST_SKIP() << "the stored values hold at the designed resolution";
+  }
+  const HWND form = Form1->handle();
+  ASSERT_NE(form, nullptr);
+  std::size_t children = 0;
+  for (HWND c = GetWindow(form, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+    ++children;
+  }
+  EXPECT_EQ(children, kTForm1.controls.size());
+  const HDC dc = CreateCompatibleDC(nullptr);
+  for (std::size_t i = 0; i < kTForm1.controls.size(); ++i) {
+    const StoredControl &s = kTForm1.controls[i];
+    SCOPED_TRACE(std::string(s.name));
+    const HWND w = control(i);
+    ASSERT_NE(w, nullptr);
+    const wchar_t *expected_class = s.kind == ControlKind::Edit     ? L"Edit"
+                                    : s.kind == ControlKind::Button ? L"Button"
+                                                                    : L"Static";
+    EXPECT_EQ(class_of(w), expected_class);
+    EXPECT_EQ(text_of(w), wide_from_utf8(s.text));
+    const RECT r = client_rect_of(w);
+    EXPECT_EQ(r.left, s.bounds.left);
+    EXPECT_EQ(r.top, s.bounds.top);
+    if (s.kind == ControlKind::Button) {
+      EXPECT_EQ(r.right - r.left, s.bounds.width);
+      EXPECT_EQ(r.bottom - r.top, s.bounds.height);
+    } else if (s.kind == ControlKind::Edit) {
+      EXPECT_EQ(r.right - r.left, s.bounds.width);
+    }
+
+    LOGFONTW font{};
+    ASSERT_NE(
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)), sizeof font, &font),
+        0);
+    const StoredFont &f = s.font;
+    EXPECT_EQ(font.lfHeight, -f.pixel_height);
+    EXPECT_EQ(utf8_from_wide(font.lfFaceName), f.face);
+    EXPECT_EQ(font.lfCharSet, f.charset == CharSet::Russian ? RUSSIAN_CHARSET
+                              : f.charset == CharSet::Ansi  ? ANSI_CHARSET
+                                                            : DEFAULT_CHARSET);
+    EXPECT_EQ(font.lfWeight >= FW_BOLD, f.bold);
+
+    const LONG style = GetWindowLongW(w, GWL_STYLE);
+    EXPECT_EQ((style & WS_TABSTOP) != 0, s.tab_stop);
+    if (s.kind == ControlKind::Edit) {
+      EXPECT_NE(style & ES_AUTOHSCROLL, 0);
+      EXPECT_EQ(style & ES_MULTILINE, 0);
+      EXPECT_NE(GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+    }
+    if (s.kind == ControlKind::Button) {
+      // No default push button: Enter in an edit box clicks nothing.
+      EXPECT_EQ(style & BS_TYPEMASK, BS_PUSHBUTTON);
+    }
+
+    // The colour the window gives a static's text, and the hand pointer.
+    if (s.kind == ControlKind::Label || s.kind == ControlKind::StaticText) {
+      SendMessageW(form, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                   reinterpret_cast<LPARAM>(w));
+      const COLORREF color = f.color.system ? GetSysColor(COLOR_WINDOWTEXT)
+                                            : RGB(f.color.red, f.color.green, f.color.blue);
+      EXPECT_EQ(GetTextColor(dc), color);
+      EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_BTNFACE));
+    }
+    const LRESULT own_cursor = SendMessageW(form, WM_SETCURSOR, reinterpret_cast<WPARAM>(w),
+                                            MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(own_cursor == TRUE && GetCursor() == LoadCursorW(nullptr, IDC_HAND), s.hand_cursor);
+  }
+  DeleteDC(dc);
+
+  const HWND owner = GetWindow(form, GW_OWNER);
+  EXPECT_EQ(owner, application_->handle());
+  EXPECT_EQ(class_of(form), L"TForm1");
+  EXPECT_EQ(text_of(form), wide_from_utf8(kTForm1.caption));
+  RECT outer{};
+  GetWindowRect(form, &outer);
+  EXPECT_EQ(outer.left, kTForm1.left);
+  EXPECT_EQ(outer.top, kTForm1.top);
+  const LONG style = GetWindowLongW(form, GWL_STYLE);
+  EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW); // sizable, both boxes
+  EXPECT_EQ(GetWindowLongW(form, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+}
+
+TEST_F(Win32Form, ApplicationWindowAsTheTaskbarButton) {
+  const HWND app = application_->handle();
+  EXPECT_EQ(class_of(app), L"TApplication");
+  EXPECT_EQ(text_of(app), L"quadsolve_win32_shell_tests");
+  RECT r{};
+  GetWindowRect(app, &r);
+  EXPECT_EQ(r.right - r.left, 0);
+  EXPECT_EQ(r.bottom - r.top, 0);
+  EXPECT_EQ(r.left, GetSystemMetrics(SM_CXSCREEN) / 2);
+  EXPECT_EQ(r.top, GetSystemMetrics(SM_CYSCREEN) / 2);
+  const HMENU menu = GetSystemMenu(app, FALSE);
+  ASSERT_NE(menu, nullptr);
+  for (const int gone : {SC_MAXIMIZE, SC_SIZE, SC_MOVE}) {
+    EXPECT_EQ(GetMenuState(menu, static_cast<UINT>(gone), MF_BYCOMMAND), static_cast<UINT>(-1))
+        << gone;
+  }
+  for (const int kept : {SC_RESTORE, SC_MINIMIZE, SC_CLOSE}) {
+    EXPECT_NE(GetMenuState(menu, static_cast<UINT>(kept), MF_BYCOMMAND), static_cast<UINT>(-1))
+        << kept;
+  }
+}
+
+TEST_F(Win32Form, SettingsMessagesReadTheSeparatorAgain) {
+  const HWND app = application_->handle();
+  const UINT taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
+  struct Case {
+    UINT message;
+    const char *separator;
+    const wchar_t *two_roots;
+  };
+  const Case cases[] = {
+      {WM_SETTINGCHANGE, ",", L"Дискриминант равен 1,00\rКорни уравнения\rX1=2,00 X2=1,00"},
+      {WM_WININICHANGE, "\xC2\xB7",
+       L"Дискриминант равен 1\u00B700\rКорни уравнения\rX1=2\u00B700 X2=1\u00B700"},
+      {taskbar_created, ".", L"Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00"},
+  };
+  for (const Case &c : cases) {
+    next_separator = *DecimalSeparator::from_utf8(c.separator);
+    const int before = separator_readings;
+    SendMessageW(app, c.message, 0, reinterpret_cast<LPARAM>(L"intl"));
+    EXPECT_EQ(separator_readings, before + 1) << c.message;
+    EXPECT_EQ(application_->decimal_separator(), next_separator);
+    solve(L"1", L"-3", L"2");
+    EXPECT_EQ(text_of(Form1->Label1), c.two_roots);
+  }
+  // Other messages leave it alone.
+  const int before = separator_readings;
+  SendMessageW(app, WM_TIMECHANGE, 0, 0);
+  EXPECT_EQ(separator_readings, before);
+}
+
+TEST_F(Win32Form, LabelAndWindowFollowTheText) {
+  const HWND form = Form1->handle();
+  const HWND label = Form1->Label1;
+  RECT outer_before{};
+  GetWindowRect(form, &outer_before);
+  const HDC dc = GetDC(label);
+  SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  ReleaseDC(label, dc);
+
+  next_separator = DecimalSeparator{};
+  SendMessageW(application_->handle(), WM_SETTINGCHANGE, 0, 0);
+  // Two lines (no root), three (two roots), and a line wider than every other control.
+  solve(L"1", L"0", L"1");
+  const RECT none = client_rect_of(label);
+  EXPECT_EQ(text_of(label), L"Дискриминант равен -4.00\rКорней нет");
+  EXPECT_EQ(none.bottom - none.top, 2 * metrics.tmHeight);
+  solve(L"1", L"-3", L"2");
+  const RECT three = client_rect_of(label);
+  EXPECT_EQ(three.bottom - three.top, 3 * metrics.tmHeight);
+  EXPECT_EQ(three.left, 0);
+  EXPECT_LE(three.bottom, client_rect_of(Form1->Button2).top);
+
+  solve(L"4.4942E307", L"1", L"1");
+  const RECT wide = client_rect_of(label);
+  const SIZE widened = client_size(form);
+  EXPECT_GT(wide.right, client_rect_of(Form1->StaticText5).right);
+  EXPECT_EQ(widened.cx, wide.right);
+  EXPECT_EQ(widened.cx, bounding_box(form).cx);
+  solve(L"1", L"-3", L"2");
+  EXPECT_EQ(client_size(form).cx, client_rect_of(Form1->StaticText5).right);
+  EXPECT_EQ(client_size(form).cy, client_rect_of(Form1->Button2).bottom);
+  RECT outer_after{};
+  GetWindowRect(form, &outer_after);
+  EXPECT_EQ(outer_after.left, outer_before.left);
+  EXPECT_EQ(outer_after.top, outer_before.top);
+}
+
+TEST_F(Win32Form, OtherSizesAreGivenBack) {
+  const HWND form = Form1->handle();
+  const SIZE fitted = client_size(form);
+  EXPECT_EQ(fitted.cx, bounding_box(form).cx);
+  EXPECT_EQ(fitted.cy, bounding_box(form).cy);
+  SetWindowPos(form, nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(client_size(form).cx, fitted.cx);
+  EXPECT_EQ(client_size(form).cy, fitted.cy);
+  MINMAXINFO info{};
+  SendMessageW(form, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  RECT outer{};
+  GetWindowRect(form, &outer);
+  EXPECT_EQ(info.ptMaxSize.x, outer.right - outer.left);
+  EXPECT_EQ(info.ptMaxSize.y, outer.bottom - outer.top);
+  EXPECT_EQ(info.ptMaxTrackSize.x, info.ptMaxSize.x);
+  EXPECT_EQ(info.ptMinTrackSize.y, info.ptMaxSize.y);
+}
+
+} // namespace
+} // namespace quadsolve::shell::win32
