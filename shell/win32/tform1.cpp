@@ -147,7 +147,9 @@ void TForm1::create_controls() {
       break;
     case ControlKind::Label:
     case ControlKind::StaticText:
-      style |= SS_LEFT;
+      // Left aligned, tabs expanded, "&" marking an accelerator, and no
+      // wrapping: each line as wide as its text.
+      style |= SS_LEFTNOWORDWRAP;
       break;
     }
     const std::wstring text = wide_from_utf8(s.text);
@@ -226,6 +228,8 @@ void TForm1::set_label_text(const std::wstring &text) {
   if (const Control *c = find(Label1)) {
     size_to_text(*c);
   }
+  // The static may have drawn the new text in its old bounds already.
+  InvalidateRect(Label1, nullptr, TRUE);
   fit();
 }
 

@@ -4,9 +4,11 @@
 // Without arguments it prints one line a window, UTF-8, fields separated
 // by tabs:
 //   form     CAPTION LEFT TOP RIGHT BOTTOM CLIENT_WIDTH CLIENT_HEIGHT OWNER_CLASS VISIBLE
-//            STATE(normal|maximized|minimized) APPWINDOW(0|1)
+//            STATE(normal|maximized|minimized) APPWINDOW(0|1) ENABLED(0|1)
 //   control  ID CLASS TEXT LEFT TOP WIDTH HEIGHT (in the client area)
 //            FACE FONT_HEIGHT CHARSET BOLD(0|1) TABSTOP(0|1) STYLE EXSTYLE
+//            SCREEN_LEFT SCREEN_TOP
+//            (a font is another process's, so its fields read empty)
 //   focus    ID CLASS
 //   application CAPTION VISIBLE STATE
 //   box      CAPTION TEXT HAS_STOP_ICON BUTTONS OWNER_CLASS
@@ -78,6 +80,7 @@ BOOL CALLBACK child(HWND w, LPARAM parent) {
   }
   RECT r{};
   GetWindowRect(w, &r);
+  const POINT screen{r.left, r.top};
   MapWindowPoints(HWND_DESKTOP, reinterpret_cast<HWND>(parent), reinterpret_cast<POINT *>(&r), 2);
   LOGFONTW font{};
   const auto f = reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0));
@@ -91,7 +94,8 @@ BOOL CALLBACK child(HWND w, LPARAM parent) {
         std::to_string(r.bottom - r.top), utf8(font.lfFaceName), std::to_string(font.lfHeight),
         std::to_string(font.lfCharSet), font.lfWeight >= FW_BOLD ? "1" : "0",
         (style & WS_TABSTOP) != 0 ? "1" : "0", std::to_string(static_cast<unsigned long>(style)),
-        std::to_string(static_cast<unsigned long>(ex_style))});
+        std::to_string(static_cast<unsigned long>(ex_style)), std::to_string(screen.x),
+        std::to_string(screen.y)});
   return TRUE;
 }
 
@@ -121,7 +125,8 @@ BOOL CALLBACK top_level(HWND w, LPARAM) {
           std::to_string(r.right), std::to_string(r.bottom), std::to_string(c.right),
           std::to_string(c.bottom), owner != nullptr ? utf8(class_of(owner)) : "",
           IsWindowVisible(w) != 0 ? "visible" : "hidden", state_of(w),
-          (GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0 ? "1" : "0"});
+          (GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0 ? "1" : "0",
+          IsWindowEnabled(w) != 0 ? "1" : "0"});
     EnumChildWindows(w, child, reinterpret_cast<LPARAM>(w));
     GUITHREADINFO info{};
     info.cbSize = sizeof info;

@@ -160,6 +160,9 @@ TEST_F(Win32Form, ControlsAreTheStoredOnes) {
       EXPECT_EQ(style & ES_MULTILINE, 0);
       EXPECT_NE(GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
     }
+    if (s.kind == ControlKind::Label || s.kind == ControlKind::StaticText) {
+      EXPECT_EQ(style & SS_TYPEMASK, SS_LEFTNOWORDWRAP); // a line is never wrapped
+    }
     if (s.kind == ControlKind::Button) {
       // No default push button: Enter in an edit box clicks nothing.
       EXPECT_EQ(style & BS_TYPEMASK, BS_PUSHBUTTON);
