@@ -19,8 +19,10 @@ packages=(
   at-spi2-core python3-pyatspi dbus-x11 python3-xlib
   # packaging
   dpkg-dev fakeroot file librsvg2-bin desktop-file-utils appstream lintian man-db
-  # Windows: the cross compilers, GoogleTest's sources, Wine (64- and 32-bit)
+  # Windows: the cross compilers, GoogleTest's sources, Wine (64- and 32-bit),
+  # and the MSI tools (wixl builds the packages, msitools reads and amends them)
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine wine64 wine32:i386 fonts-wine
+  wixl msitools
 )
 
 missing=()

@@ -4,7 +4,8 @@
 # with mingw-w64 and runs every Windows test under Wine (ctest runs each
 # test program through scripts/wine-run.sh, in a Wine prefix made in the
 # build tree on first use), then holds quadsolve-cli.exe's output to the
-# Linux program's on a million lines.
+# Linux program's on a million lines; last, builds the MSI and zip
+# packages and installs them under Wine (scripts/windows-packages.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -32,4 +33,7 @@ for arch in x64 x86; do
     scripts/wine-run.sh "build/windows-$arch/wine-prefix" "$bits" \
     "build/windows-$arch/cli/quadsolve-cli.exe" || status=1
 done
+# The MSI and the portable zip of each architecture, with SHA256SUMS in
+# build/windows-packages/, installed, upgraded and removed under Wine.
+bash scripts/windows-packages.sh || status=1
 exit $status

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the Windows packages of both architectures (the MSI and the
+# portable zip of each, and the next patch version's MSI for the upgrade
+# test), gathers them with their SHA256SUMS in build/windows-packages/, and
+# installs, upgrades and removes them under Wine
+# (tests/windows/install_test.py).
+#   usage: scripts/windows-packages.sh [BUILD_X64 [BUILD_X86]]
+# The build trees default to the presets' (build/windows-x64,
+# build/windows-x86), already configured.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+x64=${1:-build/windows-x64}
+x86=${2:-build/windows-x86}
+out=build/windows-packages
+
+for tree in "$x64" "$x86"; do
+  cmake --build "$tree" --target packages msi-upgrade-test
+done
+rm -rf "$out"
+mkdir -p "$out"
+cp "$x64"/packages/*.msi "$x64"/packages/*.zip "$x86"/packages/*.msi "$x86"/packages/*.zip "$out"/
+python3 packaging/windows/sha256sums.py "$out/SHA256SUMS" "$out"/*.msi "$out"/*.zip
+ls -l "$out"
+
+# The Linux program's answer is the one the installed program must give.
+if [ ! -x build/dev/cli/quadsolve-cli ]; then
+  cmake --preset dev >/dev/null && cmake --build --preset dev --target quadsolve-cli
+fi
+cmake --build "$x64" --target window_inspector
+start=$SECONDS
+status=0
+timeout 900 python3 tests/windows/install_test.py "$x64/tests/window_inspector.exe" \
+  build/dev/cli/quadsolve-cli "$x64/install-test" "$x64" "$x86" || status=1
+echo "windows packages: the install tests took $((SECONDS - start)) s"
+exit $status

@@ -1,0 +1,872 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The Windows packages under Wine, in a Wine prefix of their own made anew
+for each run: the tables of each MSI (msiinfo), the portable zip unpacked
+and run, and each MSI installed silently, upgraded, refused as a downgrade,
+replaced by the other architecture and removed, with what each step leaves
+on the machine: files, the Start-menu shortcut, the entry in Add or remove
+programs, the system PATH, and the programs started from where they were
+installed.
+
+This machine may not run 32-bit programs at all; then the 32-bit packages
+are installed, checked and removed all the same, and only starting their
+programs is skipped, saying so.
+
+usage: install_test.py INSPECTOR.exe LINUX_CLI WORK_DIR BUILD_DIR...
+  BUILD_DIR: a Windows build tree whose targets packages and
+  msi-upgrade-test have been built (packages/, packages-test/)."""
+
+import glob
+import hashlib
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import zipfile
+
+WINE = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver"
+CAPTION = "РЕШЕНИЕ КВАДРАТНОГО УРАВНЕНИЯ"
+TITLE = "quadsolve"
+SHORTCUT = "Решение квадратного уравнения"
+PUBLISHER = "The quadsolve developers"
+PRODUCT_NAMES = {"x64": "quadsolve (64-bit)", "x86": "quadsolve (32-bit)"}
+PROGRAM_FILES = {"x64": "Program Files", "x86": "Program Files (x86)"}
+# Where a package's entry in Add or remove programs lives: 32-bit products
+# in the 32-bit view of the registry.
+UNINSTALL = {"x64": "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+             "x86": "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall"}
+ENVIRONMENT = "System\\CurrentControlSet\\Control\\Session Manager\\Environment"
+INSTALLED_FILES = {"quadsolve.exe", "quadsolve-cli.exe", "LICENSE.txt"}
+ZIP_FILES = INSTALLED_FILES | {"README.txt"}
+NEWER_MESSAGE = "A newer version of quadsolve is already installed"
+# The window's controls: 100 and on, in the stored order of the form.
+LABEL1, BUTTON1, BUTTON2 = 100, 104, 105
+# msiexec's 1603 as a Unix exit status, which keeps the low eight bits.
+ERROR_INSTALL_FAILURE = 1603 & 0xFF
+
+results = []
+skipped = []
+
+
+def check(name, ok, detail=""):
+    results.append(bool(ok))
+    print(("PASS " if ok else "FAIL ") + name + ("" if ok else ": " + str(detail)), flush=True)
+    return bool(ok)
+
+
+def skip(name, why):
+    skipped.append(name)
+    print("SKIPPED %s: %s" % (name, why), flush=True)
+
+
+def eventually(probe, ok, seconds):
+    end = time.monotonic() + seconds
+    value = probe()
+    while not ok(value) and time.monotonic() < end:
+        time.sleep(0.3)
+        value = probe()
+    return value
+
+
+def sha256(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+# --- Wine's registry files ------------------------------------------------
+
+def unescape(text):
+    """A value's string as Wine writes it: \\\\, \\", \\n, \\r, \\t, \\0 and
+    \\xHHHH (at most four hex digits) for everything else."""
+    out, i = [], 0
+    while i < len(text):
+        c = text[i]
+        if c != "\\":
+            out.append(c)
+            i += 1
+            continue
+        n = text[i + 1]
+        if n == "x":
+            m = re.match(r"[0-9a-fA-F]{1,4}", text[i + 2:])
+            out.append(chr(int(m.group(0), 16)))
+            i += 2 + len(m.group(0))
+            continue
+        out.append({"n": "\n", "r": "\r", "t": "\t", "0": "\0"}.get(n, n))
+        i += 2
+    return "".join(out)
+
+
+def read_registry(path):
+    """{key: {value name: value}} from one of Wine's .reg files; strings
+    (also str(2), the expandable ones) decoded, dwords as ints, the rest as
+    written. Keys are as the file has them, relative to its root, with
+    single backslashes; the default value's name is ''."""
+    keys, current = {}, None
+    with open(path, encoding="utf-8", errors="surrogateescape") as f:
+        lines = f.read().split("\n")
+    i = 0
+    while i < len(lines):
+        line = lines[i]
+        while line.endswith("\\") and i + 1 < len(lines):  # hex data goes on
+            i += 1
+            line = line[:-1] + lines[i].strip()
+        i += 1
+        if line.startswith("["):
+            name = line[1:line.rindex("]")]
+            current = keys.setdefault(unescape(name), {})
+        elif current is not None and (line.startswith('"') or line.startswith("@")):
+            if line.startswith("@"):
+                name, rest = "", line[2:]
+            else:
+                m = re.match(r'"((?:[^"\\]|\\.)*)"=(.*)', line)
+                name, rest = unescape(m.group(1)), m.group(2)
+            m = re.match(r'(?:str\(\d\):)?"(.*)"$', rest)
+            if m:
+                current[name] = unescape(m.group(1))
+            elif rest.startswith("dword:"):
+                current[name] = int(rest[6:], 16)
+            else:
+                current[name] = rest
+    return keys
+
+
+class Prefix:
+    """A 64-bit Wine prefix of the test's own, on a virtual display of its
+    own with a window manager, so that the window can be typed into."""
+
+    def __init__(self, path):
+        self.path = path
+        self.drive_c = os.path.join(path, "drive_c")
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+                                      "1024x768x24", "-nolisten", "tcp"], pass_fds=(write_fd,),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            display = ":" + f.readline().strip()
+        self.env = dict(os.environ, DISPLAY=display, WINEPREFIX=path, WINEARCH="win64",
+                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+                        LANG="ru_RU.UTF-8")
+        self.env.pop("LC_ALL", None)
+        self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        self.wine("wineboot", "--init", timeout=180)
+
+    def wine(self, *args, timeout=120, cwd=None):
+        """Runs a Windows program to its end and waits for the Wine server
+        to save the registry; returns (exit code, standard output). Output
+        through a file, not a pipe: a Wine process that the program's start
+        brings up would inherit a pipe and hold it open."""
+        with tempfile.TemporaryFile() as out:
+            try:
+                code = subprocess.run([WINE, *args], env=self.env, stdout=out,
+                                      stderr=subprocess.DEVNULL, timeout=timeout,
+                                      cwd=cwd).returncode
+            except subprocess.TimeoutExpired:
+                code = None
+            self.settle()
+            out.seek(0)
+            return code, out.read().decode("utf-8", "replace")
+
+    def settle(self):
+        # msiexec returns before its work is done, and the registry reaches
+        # its files when the server ends.
+        subprocess.run([WINESERVER, "-w"], env=self.env, timeout=120)
+
+    def registry(self):
+        return read_registry(os.path.join(self.path, "system.reg"))
+
+    def windows_path(self, path):
+        """C:\\... for a path under drive_c."""
+        return "C:\\" + os.path.relpath(path, self.drive_c).replace("/", "\\")
+
+    def unix_path(self, windows):
+        assert windows[:3].upper() == "C:\\", windows
+        return os.path.join(self.drive_c, *windows[3:].rstrip("\\").split("\\"))
+
+    def xdo(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, timeout=20,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.4)
+
+    def close(self):
+        subprocess.run([WINESERVER, "-k"], env=self.env, timeout=60)
+        self.wm.terminate()
+        self.xvfb.terminate()
+        self.wm.wait(10)
+        self.xvfb.wait(10)
+
+
+def inspect(p, inspector):
+    seen = {"controls": {}}
+    with tempfile.TemporaryFile() as out:
+        subprocess.run([WINE, inspector], env=p.env, stdout=out, stderr=subprocess.DEVNULL,
+                       timeout=60)
+        out.seek(0)
+        text = out.read().decode("utf-8", "replace")
+    for line in text.splitlines():
+        f = line.split("\t")
+        if f[0] == "form":
+            seen["form"] = f[1:]
+        elif f[0] == "application":
+            seen["application"] = f[1:]
+        elif f[0] == "control":
+            seen["controls"][int(f[1])] = f[3].replace("\\r", "\r")
+        elif f[0] == "focus":
+            seen["focus"] = int(f[1])
+    return seen
+
+
+def wine_processes(p, exe_name):
+    """The pids of this prefix's processes running EXE_NAME."""
+    pids = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                command = f.read().split(b"\0")[0].decode("utf-8", "replace")
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                env = f.read().split(b"\0")
+        except OSError:
+            continue
+        if command.lower().endswith("\\" + exe_name) and \
+                ("WINEPREFIX=" + p.path).encode() in env:
+            pids.append(pid)
+    return pids
+
+
+def window_run(p, inspector, command, cwd, expected_label, what, working_dir=None):
+    """Starts the window with COMMAND, checks its caption and title, solves
+    1, -3, 2 by typing as a user does, and ends it with «Завершить работу»:
+    exit code 0. WORKING_DIR: the folder the program must run in."""
+    proc = subprocess.Popen([WINE, *command], env=p.env, cwd=cwd, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    try:
+        s = eventually(lambda: inspect(p, inspector),
+                       lambda v: "form" in v and "visible" in v["form"], 30)
+        if not check(what + ": the window opens", "form" in s, s):
+            return
+        check(what + ": caption", s["form"][0] == CAPTION, s["form"][0])
+        check(what + ": title of the application window",
+              s.get("application", [""])[0] == TITLE, s.get("application"))
+        if working_dir is not None:
+            pids = wine_processes(p, "quadsolve.exe")
+            cwds = [os.path.realpath("/proc/%s/cwd" % pid) for pid in pids]
+            check(what + ": runs in the folder it was installed to",
+                  cwds == [os.path.realpath(working_dir)], (cwds, working_dir))
+        p.xdo("search", "--name", CAPTION, "windowactivate", "--sync")
+        for key in ("1", "Tab", "-3", "Tab", "2", "Tab"):
+            if key == "Tab":
+                p.xdo("key", "Tab")
+            else:
+                p.xdo("type", "--delay", "30", "--", key)
+        s = eventually(lambda: inspect(p, inspector), lambda v: v.get("focus") == BUTTON1, 5)
+        check(what + ": Tab reaches «Решить уравнение»", s.get("focus") == BUTTON1, s.get("focus"))
+        p.xdo("key", "Return")
+        s = eventually(lambda: inspect(p, inspector),
+                       lambda v: v["controls"].get(LABEL1) == expected_label, 5)
+        check(what + ": solves 1, -3, 2", s["controls"].get(LABEL1) == expected_label,
+              s["controls"].get(LABEL1))
+        p.xdo("key", "Tab")
+        p.xdo("key", "Return")
+        try:
+            code = proc.wait(20)
+        except subprocess.TimeoutExpired:
+            code = None
+        check(what + ": «Завершить работу» ends it with exit code 0", code == 0, code)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait(10)
+        p.settle()
+
+
+# --- what a package is ----------------------------------------------------
+
+def msi_table(msi, table):
+    """The rows of one table as dicts ('' for a null), read with msiinfo as
+    SQL: its tab-separated form writes line breaks in values as they are."""
+    # In a folder of its own: msiinfo writes a table's binary data (the
+    # icons) out as files where it runs.
+    with tempfile.TemporaryDirectory() as here:
+        out = subprocess.run(["msiinfo", "export", "-s", os.path.abspath(msi), table],
+                             capture_output=True, check=True, timeout=60,
+                             cwd=here).stdout.decode("utf-8")
+    columns = re.findall(r"`(\w+)` (?:CHAR|LONG|SHORT|INT|OBJECT)", out.split("\n")[0])
+    rows = []
+    for line in out.split("\n")[1:]:
+        m = re.match(r"INSERT INTO `\w+` \((.*?)\) VALUES \((.*)\)$", line)
+        if not m:
+            continue
+        names = re.findall(r"`(\w+)`", m.group(1))
+        values = []
+        for quoted, number in re.findall(r"'((?:[^'\\]|\\.)*)'|(-?\d+)", m.group(2)):
+            if number:
+                values.append(number)
+            else:
+                values.append(re.sub(r"\\(.)", lambda e: {"r": "\r", "n": "\n", "t": "\t"}.get(
+                    e.group(1), e.group(1)), quoted))
+        row = dict.fromkeys(columns, "")
+        row.update(zip(names, values))
+        rows.append(row)
+    return rows
+
+
+def msi_properties(msi):
+    return {row["Property"]: row["Value"] for row in msi_table(msi, "Property")}
+
+
+class Build:
+    """The packages of one build tree."""
+
+    def __init__(self, tree):
+        self.tree = tree
+        msis = glob.glob(os.path.join(tree, "packages", "quadsolve-*-x??.msi"))
+        if len(msis) != 1:
+            raise SystemExit("install_test.py: no single MSI in %s/packages: %s" % (tree, msis))
+        self.msi = msis[0]
+        m = re.match(r"quadsolve-(\d+\.\d+\.\d+)-(x64|x86)\.msi$", os.path.basename(self.msi))
+        self.version, self.arch = m.group(1), m.group(2)
+        self.zip = os.path.join(tree, "packages",
+                                "quadsolve-%s-windows-%s.zip" % (self.version, self.arch))
+        major, minor, patch = self.version.split(".")
+        self.next_version = "%s.%s.%d" % (major, minor, int(patch) + 1)
+        self.next_msi = os.path.join(tree, "packages-test",
+                                     "quadsolve-%s-%s.msi" % (self.next_version, self.arch))
+        self.exes = {"quadsolve.exe": os.path.join(tree, "shell", "win32", "quadsolve.exe"),
+                     "quadsolve-cli.exe": os.path.join(tree, "cli", "quadsolve-cli.exe")}
+        self.code = msi_properties(self.msi)["ProductCode"]
+        self.next_code = msi_properties(self.next_msi)["ProductCode"]
+
+
+def squished(guid):
+    """A GUID as Windows Installer keys its registry entries: each group
+    reversed (the last two by byte pairs), no punctuation."""
+    g = guid.strip("{}").split("-")
+    pairs = lambda s: "".join(s[i + 1] + s[i] for i in range(0, len(s), 2))
+    return (g[0][::-1] + g[1][::-1] + g[2][::-1] + pairs(g[3]) + pairs(g[4])).upper()
+
+
+def table_checks(builds):
+    print("-- the packages' tables (msiinfo)", flush=True)
+    upgrade_codes = set()
+    for b in builds:
+        what = os.path.basename(b.msi)
+        props = msi_properties(b.msi)
+        check(what + ": ProductName", props.get("ProductName") == PRODUCT_NAMES[b.arch],
+              props.get("ProductName"))
+        check(what + ": Manufacturer", props.get("Manufacturer") == PUBLISHER,
+              props.get("Manufacturer"))
+        check(what + ": ProductVersion is the file name's",
+              props.get("ProductVersion") == b.version, props.get("ProductVersion"))
+        check(what + ": per machine (ALLUSERS 1)", props.get("ALLUSERS") == "1",
+              props.get("ALLUSERS"))
+        check(what + ": no Change or Repair in Add or remove programs",
+              props.get("ARPNOMODIFY") == "1" and props.get("ARPNOREPAIR") == "1")
+        check(what + ": help link and icon",
+              props.get("ARPHELPLINK", "").startswith("https://")
+              and props.get("ARPPRODUCTICON") in {r["Name"] for r in msi_table(b.msi, "Icon")},
+              props)
+        upgrade_codes.add(props.get("UpgradeCode"))
+        next_props = msi_properties(b.next_msi)
+        check(what + ": the next version's package has its own ProductCode, the same UpgradeCode",
+              next_props["ProductCode"] != props["ProductCode"]
+              and next_props["UpgradeCode"] == props["UpgradeCode"]
+              and next_props["ProductVersion"] == b.next_version, next_props)
+
+        # Older versions, this one of the other architecture included, are
+        # removed; a newer one is only detected, and stops the install.
+        rows = {r["ActionProperty"]: r for r in msi_table(b.msi, "Upgrade")}
+        conditions = {r["Condition"]: r["Description"] for r in msi_table(b.msi, "LaunchCondition")}
+        removing = [r for r in rows.values() if not int(r["Attributes"]) & 2]
+        detecting = [r for r in rows.values() if int(r["Attributes"]) & 2]
+        check(what + ": Upgrade table removes every version up to this one, itself included",
+              len(removing) == 1 and removing[0]["UpgradeCode"] == props["UpgradeCode"]
+              and removing[0]["VersionMax"] == b.version
+              and int(removing[0]["Attributes"]) & 0x300 == 0x300, rows)
+        check(what + ": Upgrade table detects a newer version",
+              len(detecting) == 1 and detecting[0]["VersionMin"] == b.version
+              and detecting[0]["VersionMax"] == ""
+              and not int(detecting[0]["Attributes"]) & 0x100, rows)
+        newer = detecting[0]["ActionProperty"] if detecting else None
+        message = conditions.get("NOT %s" % newer, "")
+        check(what + ": a newer version stops the install with a message in Russian and English",
+              NEWER_MESSAGE in message and "Уже установлена более новая версия" in message,
+              conditions)
+        sequence = {r["Action"]: int(r["Sequence"]) for r in msi_table(b.msi, "InstallExecuteSequence")}
+        check(what + ": the older version is removed before anything is installed",
+              sequence.get("InstallValidate", 0) < sequence.get("RemoveExistingProducts", 0)
+              < sequence.get("InstallInitialize", 0), sequence)
+        check(what + ": the PATH is written and taken back",
+              "WriteEnvironmentStrings" in sequence and "RemoveEnvironmentStrings" in sequence)
+        env = msi_table(b.msi, "Environment")
+        check(what + ": PATH gets the folder at its end, system-wide, removed on uninstall",
+              [(r["Name"], r["Value"]) for r in env] == [("=-*PATH", "[~];[INSTALLDIR]")], env)
+        shortcuts = msi_table(b.msi, "Shortcut")
+        check(what + ": the Start-menu shortcut's name (in code page 1251)",
+              [(r["Name"], r["Directory_"], r["WkDir"]) for r in shortcuts]
+              == [(SHORTCUT, "ProgramMenuFolder", "INSTALLDIR")], shortcuts)
+        files = {r["FileName"]: int(r["FileSize"]) for r in msi_table(b.msi, "File")}
+        expected = {name: os.path.getsize(path) for name, path in b.exes.items()}
+        check(what + ": the files, the programs of its build",
+              set(files) == INSTALLED_FILES and all(files[n] == s for n, s in expected.items()),
+              (files, expected))
+        summary = subprocess.run(["msiinfo", "suminfo", b.msi], capture_output=True, text=True,
+                                 timeout=60).stdout
+        template = {"x64": "x64", "x86": "Intel"}[b.arch]
+        check(what + ": platform %s" % template,
+              re.search(r"^Template: %s;" % template, summary, re.M) is not None, summary)
+    check("one UpgradeCode for every package", len(upgrade_codes) == 1, upgrade_codes)
+    if len(builds) > 1:
+        check("each architecture has its own ProductCode",
+              len({b.code for b in builds}) == len(builds))
+
+
+def sums_checks(builds):
+    for b in builds:
+        sums = os.path.join(os.path.dirname(b.msi), "SHA256SUMS")
+        with open(sums) as f:
+            listed = dict(reversed(line.split("  ", 1)) for line in f.read().splitlines())
+        listed = {name: digest for name, digest in listed.items()}
+        wanted = {os.path.basename(b.msi): sha256(b.msi), os.path.basename(b.zip): sha256(b.zip)}
+        check(os.path.relpath(sums, b.tree) + " lists the packages beside it", listed == wanted,
+              (listed, wanted))
+
+
+# --- the machine's state ---------------------------------------------------
+
+def entries(p):
+    """The entries in Add or remove programs that are quadsolve's, in both
+    views of the registry: {key: values}."""
+    reg = p.registry()
+    found = {}
+    for view in UNINSTALL.values():
+        for key, values in reg.items():
+            if key.lower().startswith(view.lower() + "\\") and \
+                    str(values.get("DisplayName", "")).startswith("quadsolve"):
+                found[key] = values
+    return found
+
+
+def system_path(p):
+    return p.registry().get(ENVIRONMENT, {}).get("PATH", "")
+
+
+def path_entries(path):
+    return [e for e in path.split(";") if e]
+
+
+def same_folder(a, b):
+    return a.rstrip("\\").lower() == b.rstrip("\\").lower()
+
+
+def shortcuts(p):
+    return sorted(glob.glob(os.path.join(p.drive_c, "**", SHORTCUT + ".lnk"), recursive=True))
+
+
+def read_link(path):
+    """The target, working folder and icon of a shell link (.lnk)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    flags = int.from_bytes(data[20:24], "little")
+    at = 76
+    if flags & 0x1:  # an ID list of the target
+        at += 2 + int.from_bytes(data[at:at + 2], "little")
+    target = None
+    if flags & 0x2:  # link info, with the target's local path
+        size = int.from_bytes(data[at:at + 4], "little")
+        header = int.from_bytes(data[at + 4:at + 8], "little")
+        offset = int.from_bytes(data[at + 16:at + 20], "little")
+        if header >= 0x24:  # the path in UTF-16 too
+            start = at + int.from_bytes(data[at + 28:at + 32], "little")
+            end = start
+            while data[end:end + 2] != b"\0\0":
+                end += 2
+            target = data[start:end].decode("utf-16-le")
+        else:
+            target = data[at + offset:data.index(b"\0", at + offset)].decode("cp1252")
+        at += size
+    strings = {}
+    for bit, name in ((0x4, "name"), (0x8, "relative"), (0x10, "working"), (0x20, "arguments"),
+                      (0x40, "icon")):
+        if flags & bit:
+            count = int.from_bytes(data[at:at + 2], "little")
+            if flags & 0x80:
+                # Wine counts the terminating null in; Windows does not.
+                strings[name] = data[at + 2:at + 2 + 2 * count].decode("utf-16-le").rstrip("\0")
+                at += 2 + 2 * count
+            else:
+                strings[name] = data[at + 2:at + 2 + count].decode("cp1252").rstrip("\0")
+                at += 2 + count
+    return target, strings.get("working"), strings.get("icon"), strings.get("name")
+
+
+def installed_checks(p, b, version, code, what):
+    """What an installed package leaves: its files, its shortcut, its one
+    entry and its folder on the PATH."""
+    folder = os.path.join(p.drive_c, PROGRAM_FILES[b.arch], "quadsolve")
+    windows_folder = p.windows_path(folder)
+    present = set(os.listdir(folder)) if os.path.isdir(folder) else set()
+    check(what + ": the files in %s" % windows_folder, present == INSTALLED_FILES, present)
+    for name, path in b.exes.items():
+        installed = os.path.join(folder, name)
+        check(what + ": %s is the build's" % name,
+              os.path.isfile(installed) and sha256(installed) == sha256(path))
+
+    links = shortcuts(p)
+    if check(what + ": one Start-menu shortcut «%s»" % SHORTCUT, len(links) == 1, links):
+        common = os.path.join(p.drive_c, "ProgramData", "Microsoft", "Windows", "Start Menu",
+                              "Programs")
+        if os.path.dirname(links[0]) != common:
+            # Wine's installer gives ProgramMenuFolder the user's Start menu
+            # even when ALLUSERS is 1; Windows gives the one of all users.
+            print("note: Wine put the shortcut in the user's Start menu: %s"
+                  % p.windows_path(links[0]), flush=True)
+        target, working, icon, _ = read_link(links[0])
+        check(what + ": the shortcut starts quadsolve.exe",
+              target is not None and same_folder(target, windows_folder + "\\quadsolve.exe"), target)
+        check(what + ": the shortcut's working folder", working is not None
+              and same_folder(working, windows_folder), working)
+        icon_file = icon.split(",")[0] if icon else ""
+        check(what + ": the shortcut's icon", icon_file.lower().endswith(".ico")
+              and os.path.isfile(p.unix_path(icon_file)), icon)
+
+    found = entries(p)
+    key = UNINSTALL[b.arch] + "\\" + code
+    check(what + ": one entry in Add or remove programs, this version's",
+          list(found) == [key], list(found))
+    entry = found.get(key, {})
+    check(what + ": entry DisplayName", entry.get("DisplayName") == PRODUCT_NAMES[b.arch],
+          entry.get("DisplayName"))
+    check(what + ": entry DisplayVersion", entry.get("DisplayVersion") == version,
+          entry.get("DisplayVersion"))
+    check(what + ": entry Publisher", entry.get("Publisher") == PUBLISHER, entry.get("Publisher"))
+    icon = str(entry.get("DisplayIcon", ""))
+    check(what + ": entry DisplayIcon is the installed program's",
+          same_folder(icon.split(",")[0], windows_folder + "\\quadsolve.exe"), icon)
+    check(what + ": entry help link, no Change and no Repair",
+          str(entry.get("HelpLink", "")).startswith("https://") and entry.get("NoModify") == 1
+          and entry.get("NoRepair") == 1, entry)
+    check(what + ": entry InstallLocation",
+          same_folder(str(entry.get("InstallLocation", "")), windows_folder),
+          entry.get("InstallLocation"))
+    check(what + ": uninstalled by msiexec",
+          str(entry.get("UninstallString", "")).lower() == ("msiexec.exe /x" + code).lower(),
+          entry.get("UninstallString"))
+
+    on_path = [e for e in path_entries(system_path(p)) if same_folder(e, windows_folder)]
+    check(what + ": its folder once on the system PATH", len(on_path) == 1, system_path(p))
+
+
+def removed_checks(p, codes, path_before, what):
+    """Nothing of the program left: no file, no shortcut, no entry, no PATH
+    entry, no word of it in the registry, and the rest of the PATH kept."""
+    for arch, files in PROGRAM_FILES.items():
+        folder = os.path.join(p.drive_c, files, "quadsolve")
+        check(what + ": no %s\\quadsolve" % files, not os.path.exists(folder),
+              os.listdir(folder) if os.path.isdir(folder) else "")
+    check(what + ": no shortcut", shortcuts(p) == [], shortcuts(p))
+    check(what + ": no entry in Add or remove programs", entries(p) == {}, list(entries(p)))
+    path = system_path(p)
+    check(what + ": the PATH as it was before (but for empty entries)",
+          path_entries(path) == path_entries(path_before), (path, path_before))
+    words = ["quadsolve"] + [c.strip("{}") for c in codes] + [squished(c) for c in codes]
+    left = []
+    for name in ("system.reg", "user.reg", "userdef.reg"):
+        with open(os.path.join(p.path, name), encoding="utf-8", errors="replace") as f:
+            text = f.read().lower()
+        left += ["%s: %s" % (name, w) for w in words if w.lower() in text]
+    check(what + ": nothing of it in the registry", left == [], left)
+    cache = [c for c in codes if os.path.exists(os.path.join(p.drive_c, "windows", "Installer", c))]
+    check(what + ": no cached icon in C:\\windows\\Installer", cache == [], cache)
+
+
+logs = []
+
+
+def msiexec(p, work, *args):
+    """msiexec ARGS silently, with a verbose log; (exit code, the log)."""
+    log = os.path.join(work, "msiexec-%d.log" % len(logs))
+    logs.append(log)
+    code, _ = p.wine("msiexec", *args, "/qn", "/l*v", p_windows(log), timeout=180)
+    with open(log, "rb") as f:
+        raw = f.read()
+    # In the ANSI code page of the prefix's Russian locale.
+    text = raw.decode("utf-16") if raw.startswith(b"\xff\xfe") else raw.decode("cp1251", "replace")
+    return code, text
+
+
+def p_windows(path):
+    """Wine's name for a Unix path."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def cli_through_path(p, work, expected, folder, what):
+    """quadsolve-cli found through the system PATH by a new cmd.exe, from a
+    folder that is not the program's."""
+    elsewhere = tempfile.mkdtemp(dir=work)
+    parts = system_path(p).split(";")
+    ours = [i for i, e in enumerate(parts) if same_folder(e, folder)]
+    if ours and "" in parts[:ours[0]]:
+        # Wine's msiexec takes the folder out of the PATH but leaves its
+        # separator, and Wine's cmd.exe ends its search at an empty entry
+        # (silently, with exit code 0); Windows does neither. So after an
+        # upgrade under Wine, the search runs on the PATH without its empty
+        # entries.
+        print("note: Wine left an empty entry on the PATH before ours; searching without it",
+              flush=True)
+        script = os.path.join(elsewhere, "lookup.cmd")
+        with open(script, "w", newline="\r\n") as f:
+            f.write("@set PATH=%s\n@quadsolve-cli 1 -3 2\n" % ";".join(e for e in parts if e))
+        command = p_windows(script)
+    else:
+        command = "quadsolve-cli 1 -3 2"
+    code, out = p.wine("cmd", "/c", command, cwd=elsewhere, timeout=60)
+    check(what + ": cmd /c quadsolve-cli 1 -3 2 finds it through the PATH and answers",
+          code == 0 and out == expected, (code, out, expected))
+
+
+# --- the runs --------------------------------------------------------------
+
+def zip_checks(p, b, inspector, work, expected_cli, two_roots, can_run):
+    what = os.path.basename(b.zip)
+    folder = "quadsolve-%s-windows-%s" % (b.version, b.arch)
+    with zipfile.ZipFile(b.zip) as z:
+        names = z.namelist()
+        check(what + ": one folder with the programs, LICENSE.txt and README.txt",
+              sorted(names) == sorted(folder + "/" + n for n in ZIP_FILES), names)
+        texts = {n: z.read(folder + "/" + n) for n in ("README.txt", "LICENSE.txt")
+                 if folder + "/" + n in names}
+        exes = {n: hashlib.sha256(z.read(folder + "/" + n)).hexdigest() for n in b.exes
+                if folder + "/" + n in names}
+    check(what + ": the programs of its build",
+          exes == {n: sha256(path) for n, path in b.exes.items()}, exes)
+    readme = texts.get("README.txt", b"")
+    check(what + ": README.txt is UTF-8 with a byte-order mark, for every Notepad",
+          readme.startswith(b"\xef\xbb\xbf") and readme.decode("utf-8", "replace").find("\ufffd") < 0)
+    for name, text in texts.items():
+        check(what + ": %s has CRLF line ends only" % name,
+              text.count(b"\n") > 0 and text.count(b"\n") == text.count(b"\r\n"))
+    text = readme.decode("utf-8", "replace")
+    check(what + ": README.txt names its version and says how to run both programs, "
+          "in Russian and in English",
+          b.version in text and "quadsolve-cli 1 -3 2" in text and "quadsolve.exe" in text
+          and "Командная строка" in text and "The command line" in text)
+    if not can_run:
+        skip(what + ": running the programs", "this machine cannot run 32-bit programs")
+        return
+
+    unpacked = tempfile.mkdtemp(dir=work)
+    with zipfile.ZipFile(b.zip) as z:
+        z.extractall(unpacked)
+    here = os.path.join(unpacked, folder)
+    before = state(p, here)
+    code, out = p.wine(os.path.join(here, "quadsolve-cli.exe"), "1", "-3", "2", cwd=here,
+                       timeout=60)
+    check(what + ": quadsolve-cli.exe answers 1 -3 2 from the unpacked folder",
+          code == 0 and out == expected_cli, (code, out))
+    window_run(p, inspector, [os.path.join(here, "quadsolve.exe")], here, two_roots,
+               what + ": quadsolve.exe from the unpacked folder")
+    after = state(p, here)
+    changes = differences(before, after)
+    check(what + ": running both wrote nothing to the registry or to disk", changes == [],
+          changes)
+
+
+def state(p, unpacked):
+    """The registry and every file of the prefix and of the unpacked folder,
+    with sizes and times."""
+    snapshot = {}
+    for name in ("system.reg", "user.reg", "userdef.reg"):
+        for key, values in read_registry(os.path.join(p.path, name)).items():
+            snapshot[(name, key)] = values
+    for root in (p.drive_c, unpacked):
+        for folder, _, files in os.walk(root):
+            for f in files:
+                path = os.path.join(folder, f)
+                st = os.lstat(path)
+                snapshot[("file", path)] = (st.st_size, st.st_mtime_ns)
+    return snapshot
+
+
+# What Wine itself writes when any program runs, whatever the program does.
+WINE_OWN = [
+    # the server's record of the fonts it has seen, and the display driver's
+    # screen settings and window positions of Wine's desktop
+    re.compile(r"^(user|system)\.reg: Software\\Wine\\(Fonts|X11 Driver|Explorer)"),
+    re.compile(r"^system\.reg: Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts"),
+    re.compile(r"^system\.reg: System\\CurrentControlSet\\(Control\\Video|Hardware Profiles)"),
+    # the display adapters' device class
+    re.compile(r"^system\.reg: System\\CurrentControlSet\\Control\\Class\\"
+               r"\{4D36E968-E325-11CE-BFC1-08002BE10318\}"),
+    re.compile(r"^system\.reg: Hardware\\"),
+]
+
+
+def differences(before, after):
+    changed = []
+    for item in sorted(set(before) | set(after)):
+        if before.get(item) != after.get(item):
+            changed.append("%s: %s" % item)
+    return [c for c in changed if not any(r.search(c) for r in WINE_OWN)]
+
+
+def refusal_box(p, b, inspector):
+    """Started by hand over a newer version, the package says why it stops
+    in a message box, and installs nothing."""
+    what = os.path.basename(b.msi) + " started by hand over " + b.next_version
+    message = msi_table(b.msi, "LaunchCondition")[0]["Description"]
+    proc = subprocess.Popen([WINE, "msiexec", "/i", p_windows(b.msi)], env=p.env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        def box():
+            with tempfile.TemporaryFile() as out:
+                subprocess.run([WINE, inspector], env=p.env, stdout=out,
+                               stderr=subprocess.DEVNULL, timeout=60)
+                out.seek(0)
+                lines = out.read().decode("utf-8", "replace").splitlines()
+            return [line.split("\t") for line in lines if line.startswith("box\t")]
+        boxes = eventually(box, lambda v: v != [], 30)
+        shown = boxes[0][2].replace("\\r", "\r").replace("\\n", "\n") if boxes else None
+        check(what + ": a message box says why", shown == message, (shown, message))
+        subprocess.run([WINE, inspector, "box-ok"], env=p.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=60)
+        try:
+            code = proc.wait(30)
+        except subprocess.TimeoutExpired:
+            code = None
+        check(what + ": ends with 1603 once the box is closed", code == ERROR_INSTALL_FAILURE, code)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait(10)
+        p.settle()
+    installed_checks(p, b, b.next_version, b.next_code, what)
+
+
+def msi_run(p, b, builds, inspector, work, expected_cli, two_roots, can_run):
+    """Install, upgrade, a refused downgrade and removal of one
+    architecture's packages; a trap removes whatever is left."""
+    name = os.path.basename(b.msi)
+    path_before = system_path(p)
+    try:
+        code, log = msiexec(p, work, "/i", p_windows(b.msi))
+        check(name + ": silent install, no reboot asked for", code == 0, (code, log[-2000:]))
+        installed_checks(p, b, b.version, b.code, name)
+        folder = os.path.join(p.drive_c, PROGRAM_FILES[b.arch], "quadsolve")
+        if can_run:
+            cli_through_path(p, work, expected_cli, p.windows_path(folder), name)
+            link = shortcuts(p)[0] if shortcuts(p) else None
+            if link:
+                # From the Start menu, as a user starts it: start.exe opens
+                # the shortcut and waits, and gives back the exit code.
+                window_run(p, inspector, ["start", "/wait", "/unix", link], work, two_roots,
+                           name + ": quadsolve.exe from its shortcut", working_dir=folder)
+        else:
+            skip(name + ": running the installed programs", "this machine cannot run 32-bit programs")
+
+        upgrade = os.path.basename(b.next_msi)
+        code, log = msiexec(p, work, "/i", p_windows(b.next_msi))
+        check(upgrade + ": silent upgrade over " + b.version, code == 0, (code, log[-2000:]))
+        installed_checks(p, b, b.next_version, b.next_code, upgrade)
+        components = [k for k in p.registry()
+                      if k.lower().startswith("software\\microsoft\\windows\\currentversion\\"
+                                              "installer\\userdata\\s-1-5-18\\components\\")]
+        owners = {v for k in components for v in p.registry()[k]}
+        check(upgrade + ": the installed files are the new version's, none the old one's",
+              squished(b.next_code) in owners and squished(b.code) not in owners, owners)
+        if can_run:
+            cli_through_path(p, work, expected_cli, p.windows_path(folder), upgrade)
+
+        code, log = msiexec(p, work, "/i", p_windows(b.msi))
+        check(name + ": refused over " + b.next_version, code == ERROR_INSTALL_FAILURE,
+              (code, log[-2000:]))
+        installed_checks(p, b, b.next_version, b.next_code, name + " refused")
+        refusal_box(p, b, inspector)
+
+        others = [o for o in builds if o.arch != b.arch]
+        last = b
+        if b.arch == "x86" and others:
+            # The 64-bit package of the same version replaces the 32-bit
+            # one: one shortcut, one entry, one folder on the PATH.
+            x64 = others[0]
+            code, log = msiexec(p, work, "/i", p_windows(x64.next_msi))
+            what = os.path.basename(x64.next_msi) + " over " + upgrade
+            check(what + ": replaces it", code == 0, (code, log[-2000:]))
+            installed_checks(p, x64, x64.next_version, x64.next_code, what)
+            check(what + ": no %s\\quadsolve left" % PROGRAM_FILES["x86"], not os.path.exists(folder))
+            last = x64
+
+        code, log = msiexec(p, work, "/x", last.next_code)
+        check("silent uninstall of " + os.path.basename(last.next_msi), code == 0,
+              (code, log[-2000:]))
+    finally:
+        # Whatever failed, nothing of this run stays installed.
+        for o in builds:
+            for product in (o.code, o.next_code):
+                if any(k.endswith("\\" + product) for k in entries(p)):
+                    print("removing %s after a failure" % product, flush=True)
+                    msiexec(p, work, "/x", product)
+    removed_checks(p, [c for o in builds for c in (o.code, o.next_code)], path_before,
+                   "after removing " + name)
+
+
+def main():
+    if len(sys.argv) < 5:
+        print(__doc__, file=sys.stderr)
+        return 2
+    inspector, linux_cli, work = sys.argv[1:4]
+    builds = sorted((Build(os.path.abspath(t)) for t in sys.argv[4:]),
+                    key=lambda b: b.arch != "x64")  # the 64-bit one first
+    work = os.path.abspath(work)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    try:
+        can_run_32 = subprocess.run(["/usr/lib/wine/wine", "--version"], stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL, timeout=60).returncode == 0
+    except OSError:  # "Exec format error": the kernel runs no 32-bit programs
+        can_run_32 = False
+    # The Linux program's answer, with the comma of Russian settings, as
+    # the Windows one gives it with the comma of the prefix's.
+    expected_cli = subprocess.run([linux_cli, "1", "-3", "2"], capture_output=True, text=True,
+                                  env=dict(os.environ, LC_ALL="ru_RU.UTF-8"), timeout=30).stdout
+    two_roots = expected_cli.rstrip("\n").replace("\n", "\r")
+    started = time.monotonic()
+
+    table_checks(builds)
+    sums_checks(builds)
+    print("-- a fresh Wine prefix", flush=True)
+    p = Prefix(os.path.join(work, "prefix"))
+    try:
+        settings = os.path.join(work, "settings.reg")
+        with open(settings, "w", encoding="utf-16") as f:
+            f.write("Windows Registry Editor Version 5.00\r\n\r\n"
+                    "[HKEY_CURRENT_USER\\Control Panel\\International]\r\n"
+                    "\"sDecimal\"=\",\"\r\n")
+        p.wine("regedit", settings)
+        print("   %.0f s" % (time.monotonic() - started), flush=True)
+        for b in builds:
+            can_run = b.arch == "x64" or can_run_32
+            lap = time.monotonic()
+            print("-- " + os.path.basename(b.zip), flush=True)
+            zip_checks(p, b, inspector, work, expected_cli, two_roots, can_run)
+            print("-- " + os.path.basename(b.msi), flush=True)
+            msi_run(p, b, builds, inspector, work, expected_cli, two_roots, can_run)
+            print("   %s: %.0f s" % (b.arch, time.monotonic() - lap), flush=True)
+    finally:
+        p.close()
+    failed = results.count(False)
+    print("%d passed, %d failed, %d skipped, in %.0f s"
+          % (len(results) - failed, failed, len(skipped), time.monotonic() - started))
+    if failed:
+        print("the Wine prefix is kept for a look: " + p.path)
+        return 1
+    shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
