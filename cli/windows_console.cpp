@@ -17,7 +17,7 @@ void use_binary_standard_streams() {
 }
 
 ConsoleOrFdSink::ConsoleOrFdSink(int fd) : bytes_(fd) {
-  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  auto *const handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
   DWORD mode = 0;
   if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0) {
     console_ = handle;

@@ -1,11 +1,33 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs clang-tidy with .clang-tidy over the program's own sources (solver,
-# locale, shell, cli) on the dev build's compile commands; any finding
-# fails. usage: scripts/check-tidy.sh [BUILD_DIR]
+# locale, shell, cli): the Linux build's files on the dev build's compile
+# commands, and the Windows build's on the windows-x64 cross build's, with
+# mingw-w64's C++ library. Any finding fails.
+# usage: scripts/check-tidy.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/dev}
-git ls-files 'solver/*.cpp' 'locale/*.cpp' 'shell/*.cpp' 'cli/*.cpp' |
-  grep -v -e '/windows_' -e '/win32/' | # built for Windows only, on the cross builds' compile commands
-  xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet --warnings-as-errors='*' 2>/dev/null
+ours() {
+  python3 -c '
+import json, os, sys
+root = os.getcwd() + "/"
+for e in json.load(open(sys.argv[1])):
+    f = os.path.normpath(os.path.join(e["directory"], e["file"]))
+    rel = f[len(root):] if f.startswith(root) else ""
+    if rel.split("/")[0] in ("solver", "locale", "shell", "cli"):
+        print(rel)' "$1/compile_commands.json" | sort -u
+}
+ours "$build" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet --warnings-as-errors='*' 2>/dev/null
+
+# The Windows sources as the cross build compiles them. Handles are pointer
+# typedefs (a const HWND is what is meant) and messages carry pointers in
+# integers by the API's design: those two checks stay off there.
+windows=build/windows-x64
+cmake --preset windows-x64 >/dev/null
+cmake --build --preset windows-x64 --target quadsolve_form_table >/dev/null
+cxx=$(ls -d /usr/lib/gcc/x86_64-w64-mingw32/*-posix/include/c++ | head -n 1)
+ours "$windows" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$windows" --quiet --warnings-as-errors='*' \
+  --checks='-misc-misplaced-const,-performance-no-int-to-ptr' \
+  --extra-arg=-nostdinc++ --extra-arg=-isystem"$cxx" \
+  --extra-arg=-isystem"$cxx/x86_64-w64-mingw32" --extra-arg=-isystem"$cxx/backward" 2>/dev/null

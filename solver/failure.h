@@ -26,9 +26,9 @@ enum class Fault : std::uint8_t {
 //   fault_message(InvalidB, "12 ") -> "'" + "12 " + "' is not a valid integer value"
 //   fault_message(Overflow, "")    -> "Floating point overflow" + "" + ""
 struct MessageParts {
-  std::string_view before;
-  std::string_view quoted;
-  std::string_view after;
+  std::string_view before{};
+  std::string_view quoted{};
+  std::string_view after{};
   [[nodiscard]] std::string str() const;
 };
 

@@ -168,7 +168,7 @@ int TApplication::run() {
   MSG msg{};
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     // Tab, Shift+Tab, Space and Enter on a focused button, as in a dialog.
-    if (Form1 != nullptr && IsDialogMessageW(Form1->handle(), &msg)) {
+    if (Form1 != nullptr && IsDialogMessageW(Form1->handle(), &msg) != 0) {
       continue;
     }
     TranslateMessage(&msg);

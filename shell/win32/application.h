@@ -38,7 +38,7 @@ public:
   // Runs a step of the start-up, before the loop. A failure there shows
   // the "Application Error" box and gives false: the program then ends
   // with exit code 1.
-  bool start_guarded(const std::function<void()> &step) noexcept;
+  static bool start_guarded(const std::function<void()> &step) noexcept;
   // Shows Form1 and runs the loop until it closes; returns the exit code.
   int run();
 

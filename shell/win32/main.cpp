@@ -4,7 +4,7 @@
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*command_line*/,
                     int /*show*/) {
   quadsolve::shell::win32::TApplication application;
-  if (!application.start_guarded([&] { application.create_form(); })) {
+  if (!quadsolve::shell::win32::TApplication::start_guarded([&] { application.create_form(); })) {
     return 1;
   }
   return application.run();

@@ -179,7 +179,7 @@ void TForm1::create_controls() {
   }
 }
 
-SIZE TForm1::text_extent(const Control &c, const std::wstring &text) const {
+SIZE TForm1::text_extent(const Control &c, const std::wstring &text) {
   const HDC dc = GetDC(c.window);
   const HGDIOBJ old = SelectObject(dc, c.font);
   RECT r{0, 0, 0, 0};
@@ -306,7 +306,7 @@ LRESULT TForm1::handle_message(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
   case WM_COMMAND:
     if (HIWORD(w) == BN_CLICKED) {
-      const auto control = reinterpret_cast<HWND>(l);
+      auto *const control = reinterpret_cast<HWND>(l);
       if (control == Button1) {
         run_guarded([this] { Button1Click(); });
       } else if (control == Button2) {
@@ -315,7 +315,7 @@ LRESULT TForm1::handle_message(UINT message, WPARAM w, LPARAM l) {
     }
     return 0;
   case WM_CTLCOLORSTATIC: {
-    const auto control = reinterpret_cast<HWND>(l);
+    auto *const control = reinterpret_cast<HWND>(l);
     const HDC dc = reinterpret_cast<HDC>(w);
     if (const Control *c = find(control)) {
       SetTextColor(dc, color_of(c->stored->font.color, COLOR_WINDOWTEXT));

@@ -56,7 +56,7 @@ private:
   void create_controls();
   HFONT font_for(const StoredFont &font);
   [[nodiscard]] int scaled(int stored) const;
-  [[nodiscard]] SIZE text_extent(const Control &c, const std::wstring &text) const;
+  [[nodiscard]] static SIZE text_extent(const Control &c, const std::wstring &text);
   void size_to_text(const Control &c);
   void set_label_text(const std::wstring &text);
   [[nodiscard]] SIZE fitted_client_size() const;
