@@ -176,6 +176,9 @@ void TForm1::create_controls() {
   }
   for (const Control &c : controls_) {
     size_to_text(c);
+    if (!c.stored->accessible_name.empty()) {
+      accessible_names_.set(c.window, wide_from_utf8(c.stored->accessible_name));
+    }
   }
 }
 

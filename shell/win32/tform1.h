@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "accessible_names.h"
 #include "stored_form.h"
 
 #include <windows.h>
@@ -72,6 +73,7 @@ private:
   int scale_measured_ = 1;
   int scale_stored_ = 1;
   std::vector<Control> controls_;
+  AccessibleNames accessible_names_;
   std::vector<HFONT> fonts_;
 };
 

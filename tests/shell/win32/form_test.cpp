@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <oleacc.h>
+
+#include <optional>
 #include <string>
 
 namespace quadsolve::shell::win32 {
@@ -284,6 +287,42 @@ TEST_F(Win32Form, LabelAndWindowFollowTheText) {
   GetWindowRect(form, &outer_after);
   EXPECT_EQ(outer_after.left, outer_before.left);
   EXPECT_EQ(outer_after.top, outer_before.top);
+}
+
+// The name a screen reader gets for a window, or nullopt where the
+// system's accessibility layer gives none.
+std::optional<std::wstring> accessible_name_of(HWND w) {
+  IAccessible *object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(w, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                        reinterpret_cast<void **>(&object)))) {
+    return std::nullopt;
+  }
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::optional<std::wstring> result;
+  if (SUCCEEDED(object->get_accName(self, &name)) && name != nullptr) {
+    result = std::wstring(name);
+    SysFreeString(name);
+  }
+  object->Release();
+  return result;
+}
+
+TEST_F(Win32Form, EditBoxesCarryTheirAccessibleNames) {
+  AccessibleNames probe;
+  const bool annotated = probe.set(Form1->StaticText6, L"probe");
+  const auto read_back = accessible_name_of(Form1->StaticText6);
+  if (!annotated || read_back != L"probe") {
+    GTEST_SKIP() << "the system's accessibility layer does not take annotated names (set: "
+                 << annotated << ", read back: " << (read_back ? "a different name" : "none")
+                 << ")";
+  }
+  EXPECT_EQ(accessible_name_of(Form1->Edit1), L"Коэффициент a");
+  EXPECT_EQ(accessible_name_of(Form1->Edit2), L"Коэффициент b");
+  EXPECT_EQ(accessible_name_of(Form1->Edit3), L"Коэффициент c");
 }
 
 TEST_F(Win32Form, OtherSizesAreGivenBack) {
