@@ -19,8 +19,14 @@ for tree in "$x64" "$x86"; do
 done
 rm -rf "$out"
 mkdir -p "$out"
-cp "$x64"/packages/*.msi "$x64"/packages/*.zip "$x86"/packages/*.msi "$x86"/packages/*.zip "$out"/
+# Each tree's SHA256SUMS names its packages: its folder may still hold those
+# of an earlier version.
+for tree in "$x64" "$x86"; do
+  (cd "$tree/packages" && sha256sum --check --quiet SHA256SUMS && cut -d' ' -f3- SHA256SUMS) |
+    while read -r name; do cp "$tree/packages/$name" "$out/"; done
+done
 python3 packaging/windows/sha256sums.py "$out/SHA256SUMS" "$out"/*.msi "$out"/*.zip
+(cd "$out" && sha256sum --check --quiet SHA256SUMS)
 ls -l "$out"
 
 # The Linux program's answer is the one the installed program must give.

@@ -180,9 +180,10 @@ def main():
 def build(wixl, msibuild, stripped, arch, partial, work, codepage, texts, upgrades, env):
     run = subprocess.run([wixl, "-a", arch, "-o", partial, stripped],
                          capture_output=True, text=True, cwd=work)
-    # wixl warns about attributes it ignores; anything else is news.
+    # wixl warns about each attribute it does not know; those of the Upgrade
+    # rows do not matter, as the rows are written again below.
     messages = [line for line in (run.stdout + run.stderr).splitlines()
-                if line.strip() and "has no property named" not in line]
+                if line.strip() and "WixlWixUpgradeVersion' has no property" not in line]
     if run.returncode != 0 or not os.path.exists(partial):
         raise BuildError("wixl failed (%d):\n%s" % (run.returncode, "\n".join(messages)))
     for line in messages:

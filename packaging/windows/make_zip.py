@@ -20,7 +20,8 @@ def main():
         with zipfile.ZipFile(partial, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
             for path in files:
                 stamp = int(epoch) if epoch else int(os.stat(path).st_mtime)
-                # Zip times are local, two-second steps, from 1980 on.
+                # Zip times have no time zone, go in two-second steps and
+                # start in 1980.
                 date = time.gmtime(max(stamp, 315532800))[:6]
                 info = zipfile.ZipInfo(folder + "/" + os.path.basename(path), date)
                 info.compress_type = zipfile.ZIP_DEFLATED
@@ -35,4 +36,8 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except OSError as e:
+        print("make_zip.py: %s" % e, file=sys.stderr)
+        sys.exit(1)

@@ -271,6 +271,8 @@ def window_run(p, inspector, command, cwd, expected_label, what, working_dir=Non
         check(what + ": solves 1, -3, 2", s["controls"].get(LABEL1) == expected_label,
               s["controls"].get(LABEL1))
         p.xdo("key", "Tab")
+        s = eventually(lambda: inspect(p, inspector), lambda v: v.get("focus") == BUTTON2, 5)
+        check(what + ": Tab reaches «Завершить работу»", s.get("focus") == BUTTON2, s.get("focus"))
         p.xdo("key", "Return")
         try:
             code = proc.wait(20)
@@ -324,14 +326,19 @@ class Build:
 
     def __init__(self, tree):
         self.tree = tree
-        msis = glob.glob(os.path.join(tree, "packages", "quadsolve-*-x??.msi"))
-        if len(msis) != 1:
-            raise SystemExit("install_test.py: no single MSI in %s/packages: %s" % (tree, msis))
-        self.msi = msis[0]
-        m = re.match(r"quadsolve-(\d+\.\d+\.\d+)-(x64|x86)\.msi$", os.path.basename(self.msi))
+        # The packages of this build are those its SHA256SUMS lists: the
+        # folder may still hold those of an earlier version.
+        packages = os.path.join(tree, "packages")
+        with open(os.path.join(packages, "SHA256SUMS")) as f:
+            self.sums = {name: digest for digest, name in
+                         (line.split("  ", 1) for line in f.read().splitlines())}
+        msis = [n for n in self.sums if n.endswith(".msi")]
+        m = re.match(r"quadsolve-(\d+\.\d+\.\d+)-(x64|x86)\.msi$", msis[0] if msis else "")
+        if len(msis) != 1 or not m:
+            raise SystemExit("install_test.py: no MSI in %s/SHA256SUMS" % packages)
         self.version, self.arch = m.group(1), m.group(2)
-        self.zip = os.path.join(tree, "packages",
-                                "quadsolve-%s-windows-%s.zip" % (self.version, self.arch))
+        self.msi = os.path.join(packages, msis[0])
+        self.zip = os.path.join(packages, "quadsolve-%s-windows-%s.zip" % (self.version, self.arch))
         major, minor, patch = self.version.split(".")
         self.next_version = "%s.%s.%d" % (major, minor, int(patch) + 1)
         self.next_msi = os.path.join(tree, "packages-test",
@@ -385,7 +392,7 @@ def table_checks(builds):
         detecting = [r for r in rows.values() if int(r["Attributes"]) & 2]
         check(what + ": Upgrade table removes every version up to this one, itself included",
               len(removing) == 1 and removing[0]["UpgradeCode"] == props["UpgradeCode"]
-              and removing[0]["VersionMax"] == b.version
+              and (removing[0]["VersionMin"], removing[0]["VersionMax"]) == ("0.0.0", b.version)
               and int(removing[0]["Attributes"]) & 0x300 == 0x300, rows)
         check(what + ": Upgrade table detects a newer version",
               len(detecting) == 1 and detecting[0]["VersionMin"] == b.version
@@ -427,13 +434,9 @@ def table_checks(builds):
 
 def sums_checks(builds):
     for b in builds:
-        sums = os.path.join(os.path.dirname(b.msi), "SHA256SUMS")
-        with open(sums) as f:
-            listed = dict(reversed(line.split("  ", 1)) for line in f.read().splitlines())
-        listed = {name: digest for name, digest in listed.items()}
         wanted = {os.path.basename(b.msi): sha256(b.msi), os.path.basename(b.zip): sha256(b.zip)}
-        check(os.path.relpath(sums, b.tree) + " lists the packages beside it", listed == wanted,
-              (listed, wanted))
+        check("%s/packages/SHA256SUMS lists the packages beside it" % os.path.basename(b.tree),
+              b.sums == wanted, (b.sums, wanted))
 
 
 # --- the machine's state ---------------------------------------------------
@@ -800,9 +803,12 @@ def msi_run(p, b, builds, inspector, work, expected_cli, two_roots, can_run):
             check(what + ": no %s\\quadsolve left" % PROGRAM_FILES["x86"], not os.path.exists(folder))
             last = x64
 
-        code, log = msiexec(p, work, "/x", last.next_code)
-        check("silent uninstall of " + os.path.basename(last.next_msi), code == 0,
-              (code, log[-2000:]))
+        # Removed by the package's file, as an administrator's script does,
+        # or by its product code, as Add or remove programs does.
+        how = p_windows(last.next_msi) if last is b else last.next_code
+        code, log = msiexec(p, work, "/x", how)
+        check("silent uninstall of %s (msiexec /x %s)" % (os.path.basename(last.next_msi), how),
+              code == 0, (code, log[-2000:]))
     finally:
         # Whatever failed, nothing of this run stays installed.
         for o in builds:
