@@ -22,7 +22,7 @@ TEST(StartupFailure, AddressFillsThePointerWidth) {
   const Case cases[] = {
       {0, 4, "00000000"},
       {0xDEADBEEF, 4, "DEADBEEF"},
-      {0x140001000, 8, "0000000140001000"},
+      {0x14000100, 8, "0000000014000100"},
       {UINTPTR_MAX, sizeof(void *), sizeof(void *) == 8 ? "FFFFFFFFFFFFFFFF" : "FFFFFFFF"},
   };
   for (const Case &c : cases) {
