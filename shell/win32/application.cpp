@@ -188,6 +188,20 @@ void TApplication::report_failure(const std::string &utf8_message) {
   std::vector<HWND> disabled;
   EnumThreadWindows(GetCurrentThreadId(), collect_enabled, reinterpret_cast<LPARAM>(&disabled));
   const HWND active = GetActiveWindow();
+  // The box opens on the monitor of the window that was active, as boxes
+  // open on their owner's: the application window moves to that monitor's
+  // centre when it stands on another.
+  const HWND anchor = active != nullptr ? active : (Form1 != nullptr ? Form1->handle() : nullptr);
+  const HMONITOR wanted = MonitorFromWindow(anchor, MONITOR_DEFAULTTONEAREST);
+  if (anchor != nullptr && wanted != MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST)) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(wanted, &monitor) != 0) {
+      const RECT &work = monitor.rcWork;
+      SetWindowPos(window_, nullptr, (work.left + work.right) / 2, (work.top + work.bottom) / 2, 0,
+                   0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
   for (const HWND w : disabled) {
     EnableWindow(w, FALSE);
   }
