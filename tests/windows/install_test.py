@@ -695,17 +695,11 @@ def state(p, unpacked):
     return snapshot
 
 
-# What Wine itself writes when any program runs, whatever the program does.
+# What Wine itself writes when a program first opens a window, whatever the
+# program does: its display driver records the display adapter.
 WINE_OWN = [
-    # the server's record of the fonts it has seen, and the display driver's
-    # screen settings and window positions of Wine's desktop
-    re.compile(r"^(user|system)\.reg: Software\\Wine\\(Fonts|X11 Driver|Explorer)"),
-    re.compile(r"^system\.reg: Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts"),
-    re.compile(r"^system\.reg: System\\CurrentControlSet\\(Control\\Video|Hardware Profiles)"),
-    # the display adapters' device class
     re.compile(r"^system\.reg: System\\CurrentControlSet\\Control\\Class\\"
-               r"\{4D36E968-E325-11CE-BFC1-08002BE10318\}"),
-    re.compile(r"^system\.reg: Hardware\\"),
+               r"\{4D36E968-E325-11CE-BFC1-08002BE10318\}\\"),
 ]
 
 
