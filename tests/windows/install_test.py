@@ -27,8 +27,9 @@ import tempfile
 import time
 import zipfile
 
-WINE = "/usr/lib/wine/wine64"
-WINESERVER = "/usr/lib/wine/wineserver"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wine_desktop import WINE, VirtualDesktop, eventually  # noqa: E402
+
 CAPTION = "РЕШЕНИЕ КВАДРАТНОГО УРАВНЕНИЯ"
 TITLE = "quadsolve"
 SHORTCUT = "Решение квадратного уравнения"
@@ -61,15 +62,6 @@ def check(name, ok, detail=""):
 def skip(name, why):
     skipped.append(name)
     print("SKIPPED %s: %s" % (name, why), flush=True)
-
-
-def eventually(probe, ok, seconds):
-    end = time.monotonic() + seconds
-    value = probe()
-    while not ok(value) and time.monotonic() < end:
-        time.sleep(0.3)
-        value = probe()
-    return value
 
 
 def sha256(path):
@@ -134,48 +126,22 @@ def read_registry(path):
     return keys
 
 
-class Prefix:
-    """A 64-bit Wine prefix of the test's own, on a virtual display of its
-    own with a window manager, so that the window can be typed into."""
+class Prefix(VirtualDesktop):
+    """A 64-bit Wine prefix of the test's own, on a virtual desktop of its
+    own, so that the window can be typed into."""
 
     def __init__(self, path):
-        self.path = path
+        super().__init__(path, WINEARCH="win64")
+        self.path = os.path.abspath(path)
         self.drive_c = os.path.join(path, "drive_c")
-        read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                                      "1024x768x24", "-nolisten", "tcp"], pass_fds=(write_fd,),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as f:
-            display = ":" + f.readline().strip()
-        self.env = dict(os.environ, DISPLAY=display, WINEPREFIX=path, WINEARCH="win64",
-                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
-                        LANG="ru_RU.UTF-8")
-        self.env.pop("LC_ALL", None)
-        self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
         self.wine("wineboot", "--init", timeout=180)
 
     def wine(self, *args, timeout=120, cwd=None):
         """Runs a Windows program to its end and waits for the Wine server
-        to save the registry; returns (exit code, standard output). Output
-        through a file, not a pipe: a Wine process that the program's start
-        brings up would inherit a pipe and hold it open."""
-        with tempfile.TemporaryFile() as out:
-            try:
-                code = subprocess.run([WINE, *args], env=self.env, stdout=out,
-                                      stderr=subprocess.DEVNULL, timeout=timeout,
-                                      cwd=cwd).returncode
-            except subprocess.TimeoutExpired:
-                code = None
-            self.settle()
-            out.seek(0)
-            return code, out.read().decode("utf-8", "replace")
-
-    def settle(self):
-        # msiexec returns before its work is done, and the registry reaches
-        # its files when the server ends.
-        subprocess.run([WINESERVER, "-w"], env=self.env, timeout=120)
+        to save the registry; returns (exit code, standard output)."""
+        result = self.run(*args, timeout=timeout, cwd=cwd)
+        self.settle()
+        return result
 
     def registry(self):
         return read_registry(os.path.join(self.path, "system.reg"))
@@ -188,36 +154,11 @@ class Prefix:
         assert windows[:3].upper() == "C:\\", windows
         return os.path.join(self.drive_c, *windows[3:].rstrip("\\").split("\\"))
 
-    def xdo(self, *args):
-        subprocess.run(["xdotool", *args], env=self.env, timeout=20,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.4)
-
-    def close(self):
-        subprocess.run([WINESERVER, "-k"], env=self.env, timeout=60)
-        self.wm.terminate()
-        self.xvfb.terminate()
-        self.wm.wait(10)
-        self.xvfb.wait(10)
-
 
 def inspect(p, inspector):
-    seen = {"controls": {}}
-    with tempfile.TemporaryFile() as out:
-        subprocess.run([WINE, inspector], env=p.env, stdout=out, stderr=subprocess.DEVNULL,
-                       timeout=60)
-        out.seek(0)
-        text = out.read().decode("utf-8", "replace")
-    for line in text.splitlines():
-        f = line.split("\t")
-        if f[0] == "form":
-            seen["form"] = f[1:]
-        elif f[0] == "application":
-            seen["application"] = f[1:]
-        elif f[0] == "control":
-            seen["controls"][int(f[1])] = f[3].replace("\\r", "\r")
-        elif f[0] == "focus":
-            seen["focus"] = int(f[1])
+    """The inspector's report, with each control's text alone."""
+    seen = p.inspect(inspector)
+    seen["controls"] = {i: c[1] for i, c in seen["controls"].items()}
     return seen
 
 
@@ -719,18 +660,10 @@ def refusal_box(p, b, inspector):
     proc = subprocess.Popen([WINE, "msiexec", "/i", p_windows(b.msi)], env=p.env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        def box():
-            with tempfile.TemporaryFile() as out:
-                subprocess.run([WINE, inspector], env=p.env, stdout=out,
-                               stderr=subprocess.DEVNULL, timeout=60)
-                out.seek(0)
-                lines = out.read().decode("utf-8", "replace").splitlines()
-            return [line.split("\t") for line in lines if line.startswith("box\t")]
-        boxes = eventually(box, lambda v: v != [], 30)
-        shown = boxes[0][2].replace("\\r", "\r").replace("\\n", "\n") if boxes else None
+        box = eventually(lambda: p.inspect(inspector).get("box"), lambda v: v is not None, 30)
+        shown = box[1].replace("\\r", "\r").replace("\\n", "\n") if box else None
         check(what + ": a message box says why", shown == message, (shown, message))
-        subprocess.run([WINE, inspector, "box-ok"], env=p.env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=60)
+        p.run(inspector, "box-ok")
         try:
             code = proc.wait(30)
         except subprocess.TimeoutExpired:
@@ -841,12 +774,8 @@ def main():
     print("-- a fresh Wine prefix", flush=True)
     p = Prefix(os.path.join(work, "prefix"))
     try:
-        settings = os.path.join(work, "settings.reg")
-        with open(settings, "w", encoding="utf-16") as f:
-            f.write("Windows Registry Editor Version 5.00\r\n\r\n"
-                    "[HKEY_CURRENT_USER\\Control Panel\\International]\r\n"
-                    "\"sDecimal\"=\",\"\r\n")
-        p.wine("regedit", settings)
+        p.import_registry(work, "[HKEY_CURRENT_USER\\Control Panel\\International]\r\n"
+                          "\"sDecimal\"=\",\"\r\n")
         print("   %.0f s" % (time.monotonic() - started), flush=True)
         for b in builds:
             can_run = b.arch == "x64" or can_run_32

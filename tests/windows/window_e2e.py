@@ -16,6 +16,9 @@ import time
 
 from Xlib import X, display as xdisplay, protocol
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wine_desktop import WINE, VirtualDesktop, eventually  # noqa: E402
+
 CAPTION = "РЕШЕНИЕ КВАДРАТНОГО УРАВНЕНИЯ"
 # The controls' ids: 100 and on, in the stored order of the form.
 LABEL1, EDIT1, EDIT2, EDIT3, BUTTON1, BUTTON2 = range(100, 106)
@@ -26,7 +29,6 @@ STORED_BUTTONS = {BUTTON1: (72, 72, 209, 33), BUTTON2: (72, 216, 209, 33)}
 STORED_CORNERS = {EDIT1: (0, 8), EDIT2: (120, 8), EDIT3: (232, 8), STATIC_TEXT5: (344, 8),
                   LABEL1: (0, 112)}
 SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE, SC_RESTORE = "0xF020", "0xF030", "0xF060", "0xF120"
-WINE = "/usr/lib/wine/wine64"
 
 TWO_ROOTS = "Дискриминант равен 1,00\rКорни уравнения\rX1=2,00 X2=1,00"
 TWO_ROOTS_IRRATIONAL = "Дискриминант равен 5,00\rКорни уравнения\rX1=2,62 X2=0,38"
@@ -41,75 +43,20 @@ def check(name, ok, detail=""):
     print(("PASS " if ok else "FAIL ") + name + ("" if ok else ": " + str(detail)), flush=True)
 
 
-def eventually(probe, ok, seconds=10.0):
-    end = time.monotonic() + seconds
-    value = probe()
-    while not ok(value) and time.monotonic() < end:
-        time.sleep(0.3)
-        value = probe()
-    return value
+class Desktop(VirtualDesktop):
+    """The virtual desktop, with the inspector at hand and what the window
+    manager and the X server show."""
 
-
-class Desktop:
     def __init__(self, prefix, inspector):
-        read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                                      "1024x768x24", "-nolisten", "tcp"], pass_fds=(write_fd,),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as f:
-            self.display = ":" + f.readline().strip()
-        self.env = dict(os.environ, DISPLAY=self.display, WINEPREFIX=os.path.abspath(prefix),
-                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
-                        LANG="ru_RU.UTF-8")
+        super().__init__(prefix)
         self.inspector = inspector
-        self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        time.sleep(1)
-
-    def wine(self, *args):
-        """Runs a Windows program to its end; returns its standard output.
-        Through a file, not a pipe: a Wine process that the program's start
-        brings up (the desktop, the server) would inherit a pipe and hold
-        it open for as long as it runs."""
-        with tempfile.TemporaryFile() as out:
-            subprocess.run([WINE, *args], env=self.env, stdout=out, stderr=subprocess.DEVNULL,
-                           timeout=60)
-            out.seek(0)
-            return out.read().decode()
 
     def act(self, *args):
-        self.wine(self.inspector, *args)
+        self.run(self.inspector, *args)
         time.sleep(0.4)
-
-    def registry(self, work, text):
-        reg = os.path.join(work, "settings.reg")
-        with open(reg, "w", encoding="utf-16") as f:
-            f.write("Windows Registry Editor Version 5.00\r\n\r\n" + text)
-        self.wine("regedit", reg)
-        subprocess.run(["/usr/lib/wine/wineserver", "-w"], env=self.env, timeout=60)
 
     def inspect(self):
-        seen = {"controls": {}}
-        for line in self.wine(self.inspector).splitlines():
-            f = line.split("\t")
-            if f[0] == "form":
-                seen["form"] = f[1:]
-            elif f[0] == "application":
-                seen["application"] = f[1:]
-            elif f[0] == "control":
-                seen["controls"][int(f[1])] = ([f[2], f[3].replace("\\r", "\r")]
-                                               + [int(x) for x in f[4:8]]
-                                               + [int(x) for x in f[15:17]])
-            elif f[0] == "focus":
-                seen["focus"] = int(f[1])
-            elif f[0] == "box":
-                seen["box"] = f[1:]
-        return seen
-
-    def xdo(self, *args):
-        subprocess.run(["xdotool", *args], env=self.env, timeout=20)
-        time.sleep(0.4)
+        return super().inspect(self.inspector)
 
     def x_window(self, name):
         out = subprocess.run(["xdotool", "search", "--name", "^" + name + "$"], env=self.env,
@@ -133,11 +80,6 @@ class Desktop:
 
     def shot(self, path):
         subprocess.run(["import", "-window", "root", path], env=self.env, timeout=20)
-
-    def close(self):
-        subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=self.env)
-        self.wm.terminate()
-        self.xvfb.terminate()
 
 
 class Run:
@@ -419,7 +361,7 @@ def show_state_runs(d, program):
 def dpi_run(d, work, program, shots):
     """At 144 pixels per inch the window's font is 1.5 times as high, and
     the layout grows by the height of "0" measured in it over 32."""
-    d.registry(work, "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"LogPixels\"=dword:00000090\r\n"
+    d.import_registry(work, "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"LogPixels\"=dword:00000090\r\n"
                "\r\n[HKEY_CURRENT_CONFIG\\Software\\Fonts]\r\n\"LogPixels\"=dword:00000090\r\n")
     try:
         r = Run(d, program)
@@ -443,7 +385,7 @@ def dpi_run(d, work, program, shots):
         d.act("syscommand", "form", SC_CLOSE)
         check("144 dpi: exit code 0", r.exit_code() == 0)
     finally:
-        d.registry(work, "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"
+        d.import_registry(work, "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"
                    "\"LogPixels\"=dword:00000060\r\n\r\n[HKEY_CURRENT_CONFIG\\Software\\Fonts]\r\n"
                    "\"LogPixels\"=dword:00000060\r\n")
 
@@ -461,7 +403,7 @@ def main():
     try:
         # The faces the form names, with Cyrillic at every size, and the
         # decimal symbol a comma, as the user's regional settings give it.
-        d.registry(work, "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"
+        d.import_registry(work, "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"
                    "\"MS Sans Serif\"=\"Liberation Sans\"\r\n"
                    "\"Times New Roman\"=\"Liberation Serif\"\r\n\r\n"
                    "[HKEY_CURRENT_USER\\Control Panel\\International]\r\n"
