@@ -35,7 +35,8 @@ def text_of(widget, name):
 
 
 def font_of(widget):
-    """(face, pixel height, charset, bold, colour) or None without a font."""
+    """The widget's font as a dict of face, pixel_height, charset, bold and
+    color (None: the system's), or None when it sets none."""
     f = prop(widget, "font")
     if f is None:
         return None
@@ -50,7 +51,8 @@ def font_of(widget):
             if role.get("role") in TEXT_ROLES:
                 c = role.find("brush/color")
                 color = tuple(int(c.findtext(k)) for k in ("red", "green", "blue"))
-    return face, height, charset, bold, color
+    return {"face": face, "pixel_height": height, "charset": charset, "bold": bold,
+            "color": color}
 
 
 def cxx_string(s):
@@ -66,17 +68,12 @@ def cxx_font(font):
 def read_form(path):
     """The form as plain data: a dict of the window's fields and, under
     "controls", one dict a control in the stored order. Fonts are dicts of
-    face, pixel_height, charset, bold and color (None: the system's)."""
+    face, pixel_height, charset, bold and color (see font_of)."""
     ui = ET.parse(path).getroot()
     form = ui.find("widget")
     tabstops = [t.text for t in ui.findall("tabstops/tabstop")]
 
-    def font_dict(font):
-        face, height, charset, bold, color = font
-        return {"face": face, "pixel_height": height, "charset": charset, "bold": bold,
-                "color": color}
-
-    form_font = font_dict(font_of(form))
+    form_font = font_of(form)
     controls = []
     others = 0
     for w in form.findall("widget"):
@@ -98,7 +95,7 @@ def read_form(path):
             "name": name, "kind": kind,
             "bounds": tuple(int(rect.findtext(k)) for k in ("x", "y", "width", "height")),
             "text": text_of(w, "text"), "own_font": font is not None,
-            "font": font_dict(font) if font else form_font, "tab_order": order,
+            "font": font or form_font, "tab_order": order,
             "tab_stop": name in tabstops,
             "hand_cursor": cursor is not None
             and cursor.findtext("cursorShape") == "PointingHandCursor",
