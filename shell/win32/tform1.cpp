@@ -6,6 +6,7 @@
 #include "tform1_description.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,6 +65,16 @@ std::wstring window_text(HWND w) {
   return text;
 }
 
+// A window the form cannot do without; its absence is a start-up failure,
+// which the application reports before the loop would run windowless.
+HWND created(HWND window, std::string_view what) {
+  if (window == nullptr) {
+    throw std::runtime_error("Cannot create " + std::string(what) + ": system error " +
+                             std::to_string(GetLastError()));
+  }
+  return window;
+}
+
 } // namespace
 
 TForm1::TForm1(HWND owner) {
@@ -97,9 +108,10 @@ TForm1::TForm1(HWND owner) {
   }
   ReleaseDC(nullptr, screen);
   const std::wstring caption = wide_from_utf8(kTForm1.caption);
-  window_ = CreateWindowExW(0, kWindowClass, caption.c_str(), kWindowStyle, kTForm1.left,
-                            kTForm1.top, scaled(kTForm1.client_width),
-                            scaled(kTForm1.client_height), owner, nullptr, instance, this);
+  window_ = created(CreateWindowExW(0, kWindowClass, caption.c_str(), kWindowStyle, kTForm1.left,
+                                    kTForm1.top, scaled(kTForm1.client_width),
+                                    scaled(kTForm1.client_height), owner, nullptr, instance, this),
+                    kTForm1.name);
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(window_font_), FALSE);
   create_controls();
   fit();
@@ -155,10 +167,12 @@ void TForm1::create_controls() {
     const std::wstring text = wide_from_utf8(s.text);
     Control c;
     c.stored = &s;
-    c.window = CreateWindowExW(
-        ex_style, window_class, text.c_str(), style, scaled(s.bounds.left), scaled(s.bounds.top),
-        scaled(s.bounds.width), scaled(s.bounds.height), window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
+    c.window = created(CreateWindowExW(ex_style, window_class, text.c_str(), style,
+                                       scaled(s.bounds.left), scaled(s.bounds.top),
+                                       scaled(s.bounds.width), scaled(s.bounds.height), window_,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)),
+                                       instance, nullptr),
+                       s.name);
     if (s.own_font) {
       StoredFont own = s.font;
       own.pixel_height = scaled(own.pixel_height);
