@@ -43,11 +43,21 @@ class Desktop:
         # Start the accessibility bus now, so that programs find it at once.
         self.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
                   "/org/a11y/bus", "org.a11y.Bus.GetAddress"])
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wm_log = os.path.join(self.home, "openbox.log")
+        with open(wm_log, "wb") as log:
+            wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                  stdout=subprocess.DEVNULL, stderr=log)
         self.procs.append(wm)
-        self.wait_for(lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in
-                      self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout, 10)
+        try:
+            # A loaded machine (the build's other tests beside it) may take
+            # a while to bring the window manager up.
+            self.wait_for(lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in
+                          self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout, 30)
+        except TimeoutError:
+            with open(wm_log, "rb") as log:
+                why = log.read().decode(errors="replace")
+            self.close()
+            raise TimeoutError("the window manager did not come up: " + why.strip())
 
     def run(self, args, **kw):
         return subprocess.run(args, env=self.env, capture_output=True, check=False, **kw)
