@@ -28,7 +28,8 @@ class Desktop:
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
                                  "%dx%dx24" % (width, height), "-dpi", str(dpi), "-nolisten",
                                  "tcp"], pass_fds=(write_fd,), env=self.env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
         os.close(write_fd)
         self.procs.append(xvfb)
         with os.fdopen(read_fd) as f:
@@ -43,21 +44,29 @@ class Desktop:
         # Start the accessibility bus now, so that programs find it at once.
         self.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
                   "/org/a11y/bus", "org.a11y.Bus.GetAddress"])
+        # A loaded machine may take a while to bring the window manager up,
+        # and once in a while openbox starts and never takes the screen:
+        # then it gets a second start.
         wm_log = os.path.join(self.home, "openbox.log")
-        with open(wm_log, "wb") as log:
-            wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                  stdout=subprocess.DEVNULL, stderr=log)
-        self.procs.append(wm)
-        try:
-            # A loaded machine (the build's other tests beside it) may take
-            # a while to bring the window manager up.
-            self.wait_for(lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in
-                          self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout, 30)
-        except TimeoutError:
-            with open(wm_log, "rb") as log:
-                why = log.read().decode(errors="replace")
-            self.close()
-            raise TimeoutError("the window manager did not come up: " + why.strip())
+        for attempt, seconds in enumerate((15, 30)):
+            with open(wm_log, "ab") as log:
+                wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                      stderr=log)
+            self.procs.append(wm)
+            try:
+                self.wait_for(lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in
+                              self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout,
+                              seconds)
+                break
+            except TimeoutError:
+                wm.kill()
+                wm.wait(5)
+                if attempt == 1:
+                    with open(wm_log, "rb") as log:
+                        why = log.read().decode(errors="replace")
+                    self.close()
+                    raise TimeoutError("the window manager did not come up: " + why.strip())
 
     def run(self, args, **kw):
         return subprocess.run(args, env=self.env, capture_output=True, check=False, **kw)
