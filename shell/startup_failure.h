@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +21,15 @@ namespace quadsolve::shell {
 std::string application_error_text(std::string_view class_name, std::string_view module,
                                    std::uintptr_t address, std::string_view message,
                                    std::size_t pointer_bytes = sizeof(void *));
+
+// Runs a step of the start-up. When it throws, the box's text for what it
+// threw (the solver's failure kind or the C++ class's name, and the
+// message); nothing when it succeeds. Both front-ends show the text and
+// end with exit code 1.
+//   startup_failure([] { throw std::runtime_error("No window"); }, "quadsolve", 0x1000, 4)
+//   -> "Exception std::runtime_error in module quadsolve at 00001000.\r\nNo window.\r\n"
+std::optional<std::string> startup_failure(const std::function<void()> &step,
+                                           std::string_view module, std::uintptr_t address,
+                                           std::size_t pointer_bytes = sizeof(void *));
 
 } // namespace quadsolve::shell

@@ -61,29 +61,22 @@ NativeExtended NativeExtended::from_decimal(const char *text, bool &overflow) no
   return NativeExtended(v);
 }
 
-#ifdef _WIN32
-
-namespace {
-// x87 control word: precision control in bits 8-9 (3: a 64-bit
-// significand), rounding control in bits 10-11 (0: to nearest).
-constexpr unsigned short kPrecisionAndRounding = 0x0F00U;
-constexpr unsigned short kExtendedToNearest = 0x0300U;
-} // namespace
-
 ExtendedPrecisionScope::ExtendedPrecisionScope() noexcept {
   __asm__ __volatile__("fnstcw %0" : "=m"(saved_) : : "memory");
-  const auto wanted =
-      static_cast<unsigned short>((saved_ & ~kPrecisionAndRounding) | kExtendedToNearest);
-  if (wanted != saved_) {
-    __asm__ __volatile__("fldcw %0" : : "m"(wanted) : "memory");
+  if (saved_ != kControlWord) {
+    // Pending exception flags would trap at the next instruction once
+    // unmasked; with everything masked they only need clearing.
+    __asm__ __volatile__("fnclex\n\tfldcw %0" : : "m"(kControlWord) : "memory");
   }
 }
 
 ExtendedPrecisionScope::~ExtendedPrecisionScope() {
-  __asm__ __volatile__("fldcw %0" : : "m"(saved_) : "memory");
+  if (saved_ != kControlWord) {
+    // The caller's flags are not ours to raise: cleared before its own
+    // masks come back.
+    __asm__ __volatile__("fnclex\n\tfldcw %0" : : "m"(saved_) : "memory");
+  }
 }
-
-#endif
 
 } // namespace quadsolve
 

@@ -4,18 +4,24 @@
 #include "app_info.h"
 #include "error_box.h"
 #include "failure.h"
+#include "startup_failure.h"
 #include "system_separator.h"
 #include "tform1.h"
 #include "title.h"
-#include "windows_settings_filter.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+
+#include <cstdint>
+#include <optional>
+#include <string>
 
 namespace quadsolve::shell {
 
@@ -60,10 +66,13 @@ TApplication::TApplication(int &argc, char **argv)
   setWindowIcon(window_icon());
   substitute_fonts();
   install_error_box_accessibility();
-  settings_filter_ = make_windows_settings_filter(*this);
 }
 
-TApplication::~TApplication() = default;
+TApplication::~TApplication() {
+  if (Form1 == form_.get()) {
+    Form1 = nullptr;
+  }
+}
 
 TApplication *TApplication::instance() { return static_cast<TApplication *>(qApp); }
 
@@ -82,18 +91,36 @@ void TApplication::set_error_reporter(ErrorReporter *reporter) {
   reporter_ = reporter != nullptr ? reporter : &box_reporter_;
 }
 
-// The main window lives in the program-wide Form1 from here to the end
-// of run().
-// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
-void TApplication::create_form() { Form1 = new TForm1(); }
+// The application owns the main window from here to the end of run();
+// the handlers reach it through the program-wide Form1.
+void TApplication::create_form() {
+  form_ = std::make_unique<TForm1>();
+  Form1 = form_.get();
+}
 
-// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
+bool TApplication::start_guarded(const std::function<void()> &step) noexcept {
+  // The address is that of the start-up step's call: C++ keeps no record
+  // of where a failure was raised.
+  const std::optional<std::string> text =
+      startup_failure(step, QFileInfo(applicationFilePath()).fileName().toStdString(),
+                      reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)));
+  if (!text) {
+    return true;
+  }
+  reporter_->show(QStringLiteral("Application Error"), QString::fromStdString(*text));
+  return false;
+}
+
 int TApplication::run() {
   Form1->show();
   const int code = exec();
-  delete Form1;
-  Form1 = nullptr;
+  destroy_form();
   return code;
+}
+
+void TApplication::destroy_form() {
+  Form1 = nullptr;
+  form_.reset();
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event) {

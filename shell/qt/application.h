@@ -12,6 +12,8 @@
 
 namespace quadsolve::shell {
 
+class TForm1;
+
 // The application object: its title, the user's decimal separator, the
 // error report, and the main window's life from creation to the end of the
 // event loop.
@@ -42,6 +44,12 @@ public:
 
   // Makes the main window, Form1, from its stored description; not shown.
   void create_form();
+  // Destroys Form1; run() does so when the loop has ended.
+  void destroy_form();
+  // Runs a step of the start-up, before the loop. A failure there shows
+  // the "Application Error" box and gives false: the program then ends
+  // with exit code 1.
+  bool start_guarded(const std::function<void()> &step) noexcept;
   // Shows Form1, runs the event loop until it closes, destroys it; returns
   // the exit code.
   int run();
@@ -57,7 +65,7 @@ private:
   DecimalSeparator separator_;
   ErrorBoxReporter box_reporter_;
   ErrorReporter *reporter_ = &box_reporter_;
-  std::unique_ptr<QObject> settings_filter_; // Windows only
+  std::unique_ptr<TForm1> form_;
 };
 
 } // namespace quadsolve::shell

@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "controls.h"
 
+#include "layout_rules.h"
+
 #include <QFontMetrics>
 #include <QKeyEvent>
+
+#include <string_view>
 
 namespace quadsolve::shell {
 
 namespace {
-constexpr int kStaticTextBorder = 2;
+// Qt has no system border width; one pixel, as the classic look draws it.
+constexpr Size kBorder{1, 1};
+
+std::u16string_view view_of(const QString &s) {
+  return {reinterpret_cast<const char16_t *>(s.utf16()), static_cast<std::size_t>(s.size())};
+}
 } // namespace
 
 void TLabel::set_caption(const QString &text) {
@@ -18,7 +27,9 @@ void TLabel::set_caption(const QString &text) {
 }
 
 QSize TLabel::text_extent() const {
-  const QString measured = text().isEmpty() ? QStringLiteral(" ") : text();
+  const QString own = text();
+  const std::u16string_view view = measured_label_text(view_of(own));
+  const QString measured = QString::fromUtf16(view.data(), static_cast<qsizetype>(view.size()));
   const QFontMetrics fm(font());
   const QRect box =
       fm.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, measured);
@@ -28,17 +39,15 @@ QSize TLabel::text_extent() const {
 TStaticText::TStaticText(QWidget *parent) : QLabel(parent) {
   setFocusPolicy(Qt::NoFocus);
   setTextFormat(Qt::PlainText);
-  setMargin(kStaticTextBorder);
+  // The text stands inside the borders, half of them on each side.
+  setMargin(kStaticTextBorders * kBorder.width / 2);
 }
 
 void TStaticText::auto_size() {
   const QFontMetrics fm(font());
-  const int extra = 2 * kStaticTextBorder;
-  if (text().isEmpty()) {
-    resize(extra, extra);
-    return;
-  }
-  resize(fm.horizontalAdvance(text()) + extra, fm.height() + extra);
+  const Size s =
+      static_text_size({fm.horizontalAdvance(text()), fm.height()}, text().isEmpty(), kBorder);
+  resize(s.width, s.height);
 }
 
 void TButton::keyPressEvent(QKeyEvent *event) {

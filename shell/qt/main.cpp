@@ -3,6 +3,8 @@
 
 int main(int argc, char **argv) {
   quadsolve::shell::TApplication application(argc, argv);
-  application.create_form();
+  if (!application.start_guarded([&] { application.create_form(); })) {
+    return 1;
+  }
   return application.run();
 }

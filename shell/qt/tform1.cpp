@@ -4,10 +4,13 @@
 #include "application.h"
 #include "form_loader.h"
 #include "handler_guard.h"
+#include "layout_rules.h"
 #include "solve.h"
 
 #include <QEvent>
 #include <QResizeEvent>
+
+#include <vector>
 
 quadsolve::shell::TForm1 *Form1 = nullptr;
 
@@ -43,15 +46,15 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() { Form1->close(); }
 
 QSize TForm1::fitted_size() const {
-  QRect box;
+  std::vector<Bounds> visible;
   for (const QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
     if (!control->isHidden()) {
-      box |= control->geometry();
+      const QRect g = control->geometry();
+      visible.push_back({g.x(), g.y(), g.width(), g.height()});
     }
   }
-  // The controls stand where they were designed: the client area runs
-  // from the window's origin to their right and bottom edges.
-  return {std::max(box.right() + 1, 1), std::max(box.bottom() + 1, 1)};
+  const Size s = fitted_client_size(visible);
+  return {s.width, s.height};
 }
 
 void TForm1::fit() {

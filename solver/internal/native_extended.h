@@ -64,28 +64,26 @@ private:
   long double v_ = 0.0L;
 };
 
-// Holds the x87 unit at a 64-bit significand and rounding to nearest for
-// its lifetime, and gives the caller's setting back after. Windows may
-// start a thread at 53-bit precision (CreateThread's threads are), where
-// every step of a solve would round to a double's significand. Elsewhere
-// the unit always runs at 64 bits, and this does nothing. Made out of line
-// on purpose: the arithmetic cannot be moved to before the call.
+// The one owner of the x87 unit's settings in the program: for its
+// lifetime the unit runs with a 64-bit significand, rounding to nearest
+// and every exception masked (control word 0x037F), and the caller's
+// setting comes back after. The solver tells its failures apart itself,
+// at each store and division, so a trap would only stop it; and a thread
+// may start at 53-bit precision (Windows' CreateThread threads do), where
+// every step of a solve would round to a double's significand. Made out of
+// line on purpose: the arithmetic cannot be moved to before the call.
 class ExtendedPrecisionScope {
 public:
-#ifdef _WIN32
   ExtendedPrecisionScope() noexcept;
   ~ExtendedPrecisionScope();
-#else
-  ExtendedPrecisionScope() noexcept = default;
-  ~ExtendedPrecisionScope() = default;
-#endif
   ExtendedPrecisionScope(const ExtendedPrecisionScope &) = delete;
   ExtendedPrecisionScope &operator=(const ExtendedPrecisionScope &) = delete;
 
+  // 64-bit significand, to nearest, all six exceptions masked.
+  static constexpr unsigned short kControlWord = 0x037F;
+
 private:
-#ifdef _WIN32
-  unsigned short saved_ = 0;
-#endif
+  unsigned short saved_ = kControlWord;
 };
 
 } // namespace quadsolve

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "startup_failure.h"
 
+#include "failure.h"
+
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace quadsolve::shell {
 namespace {
@@ -39,6 +43,29 @@ TEST(StartupFailure, MessageTakesThePeriodRule) {
             "Exception E in module m at 00000001.\r\nDone.\r\n");
   EXPECT_EQ(application_error_text("E", "m", 1, "Нет памяти", 4),
             "Exception E in module m at 00000001.\r\nНет памяти.\r\n");
+}
+
+TEST(StartupFailure, StepHeaderExample) {
+  EXPECT_EQ(startup_failure([] { throw std::runtime_error("No window"); }, "quadsolve", 0x1000, 4),
+            "Exception std::runtime_error in module quadsolve at 00001000.\r\nNo window.\r\n");
+}
+
+TEST(StartupFailure, StepNamesWhatItThrew) {
+  struct Case {
+    std::function<void()> step;
+    std::optional<std::string> text;
+  };
+  const Case cases[] = {
+      {[] {}, std::nullopt},
+      {[] { throw EOverflow("Floating point overflow"); },
+       "Exception EOverflow in module m at 00000010.\r\nFloating point overflow.\r\n"},
+      {[] { throw std::bad_alloc(); },
+       "Exception std::bad_alloc in module m at 00000010.\r\nstd::bad_alloc.\r\n"},
+      {[] { throw 42; }, "Exception Exception in module m at 00000010.\r\nUnknown failure.\r\n"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(startup_failure(c.step, "m", 0x10, 4), c.text);
+  }
 }
 
 } // namespace

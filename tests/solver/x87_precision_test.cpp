@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Windows may start a thread with the x87 unit at 53-bit precision (the
-// threads of CreateThread are); the solver must still compute with a 64-bit
-// significand there, and give the thread its own setting back.
+// The solver holds the x87 unit's settings itself: a thread may run at
+// 53-bit precision (Windows starts CreateThread's threads so) or with
+// exceptions unmasked (a library may leave them so); the solver must still
+// compute with a 64-bit significand, report its failures as failures
+// rather than traps, and give the thread its own setting back.
+#include "failure.h"
 #include "solve.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +39,42 @@ TEST(X87Precision, SolvesInExtendedPrecisionInAThreadSetToDoubles) {
   worker.join();
   EXPECT_EQ(result, "Дискриминант равен 0.00\rКорней нет");
   EXPECT_EQ(after, 0x027F) << "the thread's own setting is given back";
+}
+
+TEST(X87Precision, ReportsFailuresInAThreadThatUnmasksExceptions) {
+  struct Case {
+    const char *a, *b, *c;
+    const char *kind;
+  };
+  // 0/0, x/0 and a root beyond the double range, each of which would trap
+  // with the invalid-operation, zero-divide or overflow exception unmasked.
+  const Case cases[] = {
+      {"0", "0", "0", "EInvalidOp"},
+      {"0", "-1", "0", "EZeroDivide"},
+      {"1E-300", "-2147483648", "0", "EOverflow"},
+  };
+  for (const Case &c : cases) {
+    std::string kind;
+    std::string ok;
+    unsigned short after = 0;
+    std::thread worker([&] {
+      // Invalid operation, zero divide and overflow unmasked.
+      constexpr unsigned short kTrapping = 0x0372;
+      set_control_word(kTrapping);
+      try {
+        solve(c.a, c.b, c.c);
+      } catch (const Failure &f) {
+        kind = f.kind_name();
+      }
+      ok = solve("1", "-3", "2");
+      after = control_word();
+      set_control_word(0x037F);
+    });
+    worker.join();
+    EXPECT_EQ(kind, c.kind) << c.a << " " << c.b << " " << c.c;
+    EXPECT_EQ(ok, "Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00");
+    EXPECT_EQ(after, 0x0372) << "the thread's own setting is given back";
+  }
 }
 
 } // namespace

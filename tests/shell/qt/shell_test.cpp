@@ -8,7 +8,9 @@
 #include "title.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -17,6 +19,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -68,8 +71,7 @@ private slots:
 
   // NOLINTNEXTLINE(readability-identifier-naming)
   void cleanupTestCase() {
-    delete Form1;
-    Form1 = nullptr;
+    TApplication::instance()->destroy_form();
     TApplication::instance()->set_error_reporter(nullptr);
   }
 
@@ -320,6 +322,30 @@ private slots:
     // Only the box is an alert: the main window keeps Qt's own role.
     QCOMPARE(QAccessible::queryAccessibleInterface(Form1)->role(), QAccessible::Client);
     QVERIFY(Form1->isVisible());
+  }
+
+  void failure_before_the_loop_shows_application_error() {
+    // The step that fails stands in for a main window that cannot be
+    // made; the program's main then ends with exit code 1.
+    TApplication *app = TApplication::instance();
+    QVERIFY(app->start_guarded([] {}));
+    QVERIFY(reporter_.reports.empty());
+    QVERIFY(!app->start_guarded([] { throw std::runtime_error("Cannot create window"); }));
+    QCOMPARE(reporter_.reports.size(), std::size_t{1});
+    QCOMPARE(reporter_.reports[0].first, QStringLiteral("Application Error"));
+    const QString text = reporter_.reports[0].second;
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    QVERIFY2(text.startsWith("Exception std::runtime_error in module " + program + " at "),
+             qPrintable(text));
+    QVERIFY2(text.endsWith(".\r\nCannot create window.\r\n"), qPrintable(text));
+    // The address, as many hex digits as a pointer has.
+    const qsizetype digits = 2 * static_cast<qsizetype>(sizeof(void *));
+    const qsizetype at = text.indexOf(QStringLiteral(" at ")) + 4;
+    const QString address = text.mid(at, digits);
+    QCOMPARE(text.mid(at + digits, 1), QStringLiteral("."));
+    bool hex = false;
+    address.toULongLong(&hex, 16);
+    QVERIFY(hex);
   }
 
   void long_error_box_fits_the_screen() {

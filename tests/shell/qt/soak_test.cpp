@@ -100,8 +100,7 @@ private slots:
     Form1->Edit3->setText(QStringLiteral("2"));
     Form1->Button1->click();
     QVERIFY(Form1->Label1->text().startsWith(QStringLiteral("Дискриминант равен 1.00")));
-    delete Form1;
-    Form1 = nullptr;
+    TApplication::instance()->destroy_form();
     TApplication::instance()->set_error_reporter(nullptr);
   }
 };

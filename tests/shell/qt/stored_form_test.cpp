@@ -79,8 +79,7 @@ private slots:
     TApplication::instance()->create_form();
   }
   void cleanupTestCase() { // NOLINT(readability-identifier-naming): Qt Test's name
-    delete Form1;
-    Form1 = nullptr;
+    TApplication::instance()->destroy_form();
   }
 
   void window_as_stored() {
