@@ -3,7 +3,9 @@
 """Writes the main window's stored description (a Qt Designer .ui file) as
 a C++ table of the types in stored_form.h, for the front-ends that do not
 read .ui files: positions, sizes, captions, fonts (face, pixel height,
-character set, bold), colours, the tab order, cursors and accessible names.
+character set, bold), colours, the tab order, cursors and accessible names,
+and the controls' names once more as a list macro, so that code which gives
+each control a field of its own takes them from here.
 usage: form_description.py FORM.ui OUTPUT.h"""
 
 import sys
@@ -17,6 +19,15 @@ KINDS = {
 }
 CHARSETS = {"DEFAULT_CHARSET": "Default", "ANSI_CHARSET": "Ansi", "RUSSIAN_CHARSET": "Russian"}
 TEXT_ROLES = ("WindowText", "ButtonText", "Text")
+# The controls are numbered from here in the stored order: above IDOK and
+# IDCANCEL, which the Win32 dialog manager sends for Enter and Esc, so that
+# neither key clicks anything.
+FIRST_CONTROL_ID = 100
+
+
+class FormError(Exception):
+    """The .ui file lacks what the form needs; the message names the
+    widget and what is missing."""
 
 
 def prop(widget, name):
@@ -24,6 +35,31 @@ def prop(widget, name):
         if p.get("name") == name:
             return p
     return None
+
+
+def need(element, path, where):
+    """ELEMENT's child at PATH, or a FormError that names WHERE and PATH."""
+    found = element.find(path)
+    if found is None:
+        raise FormError("%s: no %s" % (where, path))
+    return found
+
+
+def need_prop(widget, name):
+    p = prop(widget, name)
+    if p is None:
+        raise FormError("%s: no property '%s'" % (widget.get("name"), name))
+    return p
+
+
+def whole(widget, name, path):
+    """The whole number at PATH in WIDGET's property NAME."""
+    where = "%s, property '%s'" % (widget.get("name"), name)
+    text = need(need_prop(widget, name), path, where).text
+    try:
+        return int(text)
+    except (TypeError, ValueError):
+        raise FormError("%s: %s is %r, not a whole number" % (where, path, text)) from None
 
 
 def text_of(widget, name):
@@ -40,46 +76,51 @@ def font_of(widget):
     f = prop(widget, "font")
     if f is None:
         return None
-    face = f.find("font/family").text
+    name = widget.get("name")
+    face = need(f, "font/family", "%s, property 'font'" % name).text
     bold = (f.findtext("font/bold") or "false") == "true"
-    height = int(prop(widget, "fontPixelSize").findtext("number"))
-    charset = CHARSETS[prop(widget, "fontCharSet").findtext("cstring")]
+    height = whole(widget, "fontPixelSize", "number")
+    charset = need(need_prop(widget, "fontCharSet"), "cstring",
+                   "%s, property 'fontCharSet'" % name).text
+    if charset not in CHARSETS:
+        raise FormError("%s, property 'fontCharSet': unknown character set %r" % (name, charset))
+    charset = CHARSETS[charset]
     color = None
     pal = prop(widget, "palette")
     if pal is not None:
         for role in pal.findall("palette/active/colorrole"):
             if role.get("role") in TEXT_ROLES:
-                c = role.find("brush/color")
-                color = tuple(int(c.findtext(k)) for k in ("red", "green", "blue"))
+                c = need(role, "brush/color", "%s, property 'palette'" % name)
+                color = tuple(int(c.findtext(k) or 0) for k in ("red", "green", "blue"))
     return {"face": face, "pixel_height": height, "charset": charset, "bold": bold,
             "color": color}
 
 
-def cxx_string(s):
-    return '"' + "".join(ch if ch not in '"\\' else "\\" + ch for ch in s) + '"'
-
-
-def cxx_font(font):
-    c = "{}" if font["color"] is None else "{false, %d, %d, %d}" % font["color"]
-    return "{%s, %d, CharSet::%s, %s, %s}" % (cxx_string(font["face"]), font["pixel_height"],
-                                             font["charset"], cxx_bool(font["bold"]), c)
+def rect_of(widget):
+    return tuple(whole(widget, "geometry", "rect/" + k) for k in ("x", "y", "width", "height"))
 
 
 def read_form(path):
     """The form as plain data: a dict of the window's fields and, under
     "controls", one dict a control in the stored order. Fonts are dicts of
-    face, pixel_height, charset, bold and color (see font_of)."""
+    face, pixel_height, charset, bold and color (see font_of). Raises
+    FormError when the file lacks something the form needs."""
     ui = ET.parse(path).getroot()
     form = ui.find("widget")
+    if form is None:
+        raise FormError("%s: no form widget" % path)
     tabstops = [t.text for t in ui.findall("tabstops/tabstop")]
 
     form_font = font_of(form)
+    if form_font is None:
+        raise FormError("%s: no property 'font'" % form.get("name"))
     controls = []
     others = 0
     for w in form.findall("widget"):
         name = w.get("name")
+        if w.get("class") not in KINDS:
+            raise FormError("%s: no control kind for class %r" % (name, w.get("class")))
         kind = KINDS[w.get("class")]
-        rect = prop(w, "geometry").find("rect")
         font = font_of(w)
         # A label is no window of its own and has no place in the tab order;
         # the other controls that take no focus follow the ones that do.
@@ -92,50 +133,96 @@ def read_form(path):
             others += 1
         cursor = prop(w, "cursor")
         controls.append({
-            "name": name, "kind": kind,
-            "bounds": tuple(int(rect.findtext(k)) for k in ("x", "y", "width", "height")),
+            "name": name, "kind": kind, "bounds": rect_of(w),
             "text": text_of(w, "text"), "own_font": font is not None,
             "font": font or form_font, "tab_order": order,
             "tab_stop": name in tabstops,
             "hand_cursor": cursor is not None
             and cursor.findtext("cursorShape") == "PointingHandCursor",
             "accessible_name": text_of(w, "accessibleName")})
-    rect = prop(form, "geometry").find("rect")
-    pos = prop(form, "designedPosition").find("point")
+    _, _, width, height = rect_of(form)
     return {"name": form.get("name"), "caption": text_of(form, "windowTitle"),
-            "left": int(pos.findtext("x")), "top": int(pos.findtext("y")),
-            "client_width": int(rect.findtext("width")),
-            "client_height": int(rect.findtext("height")),
-            "pixels_per_inch": int(prop(form, "designedPixelsPerInch").findtext("number")),
-            "text_height": int(prop(form, "designedTextHeight").findtext("number")),
+            "left": whole(form, "designedPosition", "point/x"),
+            "top": whole(form, "designedPosition", "point/y"),
+            "client_width": width, "client_height": height,
+            "pixels_per_inch": whole(form, "designedPixelsPerInch", "number"),
+            "text_height": whole(form, "designedTextHeight", "number"),
+            "first_control_id": FIRST_CONTROL_ID,
             "font": form_font, "controls": controls}
+
+
+def cxx_string(s):
+    """S as a C++ string literal of UTF-8: quotes, backslashes and every
+    control character escaped; an octal escape of three digits, which no
+    digit after it can lengthen."""
+    out = []
+    for ch in s:
+        if ch in '"\\':
+            out.append("\\" + ch)
+        elif ord(ch) < 0x20 or ord(ch) == 0x7F:
+            out.append("\\%03o" % ord(ch))
+        else:
+            out.append(ch)
+    return '"' + "".join(out) + '"'
 
 
 def cxx_bool(b):
     return "true" if b else "false"
 
 
-def main():
-    form = read_form(sys.argv[1])
-    controls = ["    {%s, ControlKind::%s, {%d, %d, %d, %d}, %s, %s, %s, %d, %s, %s, %s},"
-                % (cxx_string(c["name"]), c["kind"], *c["bounds"], cxx_string(c["text"]),
-                   cxx_bool(c["own_font"]), cxx_font(c["font"]), c["tab_order"],
-                   cxx_bool(c["tab_stop"]), cxx_bool(c["hand_cursor"]),
-                   cxx_string(c["accessible_name"]))
-                for c in form["controls"]]
+def cxx_font(font):
+    color = ("{}" if font["color"] is None else
+             "{.system = false, .red = %d, .green = %d, .blue = %d}" % font["color"])
+    return ("{.face = %s, .pixel_height = %d, .charset = CharSet::%s, .bold = %s, .color = %s}"
+            % (cxx_string(font["face"]), font["pixel_height"], font["charset"],
+               cxx_bool(font["bold"]), color))
+
+
+def cxx_control(c):
+    return ("    {.name = %s,\n     .kind = ControlKind::%s,\n"
+            "     .bounds = {.left = %d, .top = %d, .width = %d, .height = %d},\n"
+            "     .text = %s,\n     .own_font = %s,\n     .font = %s,\n"
+            "     .tab_order = %d,\n     .tab_stop = %s,\n     .hand_cursor = %s,\n"
+            "     .accessible_name = %s},"
+            % (cxx_string(c["name"]), c["kind"], *c["bounds"], cxx_string(c["text"]),
+               cxx_bool(c["own_font"]), cxx_font(c["font"]), c["tab_order"],
+               cxx_bool(c["tab_stop"]), cxx_bool(c["hand_cursor"]),
+               cxx_string(c["accessible_name"])))
+
+
+def header(form, source):
     name = form["name"]
-    out = ["// Generated from %s by form_description.py; do not edit." % sys.argv[1].split("/")[-1],
+    macro = "QUADSOLVE_%s_CONTROLS" % name.upper()
+    out = ["// Generated from %s by form_description.py; do not edit." % source,
            "#pragma once", "", '#include "stored_form.h"', "", "#include <array>", "",
-           "namespace quadsolve::shell {", "",
-           "inline constexpr std::array<StoredControl, %d> k%sControls = {{" % (len(controls), name),
-           *controls, "}};", "",
-           "inline constexpr StoredForm k%s = {%s, %s, %d, %d, %d, %d, %d, %d, %s, k%sControls};" % (
-               name, cxx_string(name), cxx_string(form["caption"]), form["left"], form["top"],
-               form["client_width"], form["client_height"], form["pixels_per_inch"],
-               form["text_height"], cxx_font(form["font"]), name),
-           "", "} // namespace quadsolve::shell", ""]
+           "// The controls' names in the stored order: X(name) for each.",
+           "#define %s(X) %s" % (macro, " ".join("X(%s)" % c["name"] for c in form["controls"])),
+           "", "namespace quadsolve::shell {", "",
+           "inline constexpr std::array<StoredControl, %d> k%sControls = {{"
+           % (len(form["controls"]), name),
+           *[cxx_control(c) for c in form["controls"]], "}};", "",
+           "inline constexpr StoredForm k%s = {" % name,
+           "    .name = %s," % cxx_string(name),
+           "    .caption = %s," % cxx_string(form["caption"]),
+           "    .left = %d," % form["left"], "    .top = %d," % form["top"],
+           "    .client_width = %d," % form["client_width"],
+           "    .client_height = %d," % form["client_height"],
+           "    .pixels_per_inch = %d," % form["pixels_per_inch"],
+           "    .text_height = %d," % form["text_height"],
+           "    .first_control_id = %d," % form["first_control_id"],
+           "    .font = %s," % cxx_font(form["font"]),
+           "    .controls = k%sControls," % name, "};", "",
+           "} // namespace quadsolve::shell", ""]
+    return "\n".join(out)
+
+
+def main():
+    try:
+        form = read_form(sys.argv[1])
+    except FormError as e:
+        sys.exit("form_description.py: %s: %s" % (sys.argv[1], e))
     with open(sys.argv[2], "w", encoding="utf-8") as f:
-        f.write("\n".join(out))
+        f.write(header(form, sys.argv[1].split("/")[-1]))
 
 
 if __name__ == "__main__":

@@ -66,6 +66,8 @@ struct StoredForm {
   // height it measures at the screen's resolution.
   int pixels_per_inch = 96;
   int text_height = 0;
+  // The first control's id; the others follow in the stored order.
+  int first_control_id = 0;
   StoredFont font;
   std::span<const StoredControl> controls; // in the stored order
 };

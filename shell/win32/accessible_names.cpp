@@ -45,15 +45,20 @@ AccessibleNames::AccessibleNames() : ole_(LoadLibraryW(L"ole32.dll")) {
   }
 }
 
-AccessibleNames::~AccessibleNames() {
+void AccessibleNames::clear() {
   if (services_ != nullptr) {
     MSAAPROPID name = PROPID_ACC_NAME;
     for (const HWND w : named_) {
-      if (IsWindow(w) == 0) {
-        continue;
-      }
       services_->ClearHwndProps(w, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &name, 1);
     }
+  }
+  named_.clear();
+}
+
+AccessibleNames::~AccessibleNames() {
+  // Names are cleared by their owner while the windows stand (clear()):
+  // by now a handle may belong to another window.
+  if (services_ != nullptr) {
     services_->Release();
   }
   if (com_started_) {

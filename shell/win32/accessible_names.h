@@ -20,11 +20,13 @@ public:
   AccessibleNames();
   AccessibleNames(const AccessibleNames &) = delete;
   AccessibleNames &operator=(const AccessibleNames &) = delete;
-  // Takes the names off the windows that still exist.
   ~AccessibleNames();
 
   // False when the service is missing or refuses the name.
   bool set(HWND window, const std::wstring &name);
+  // Takes the names off again; called while the windows still exist
+  // (WM_DESTROY), since afterwards their handles may name other windows.
+  void clear();
 
 private:
   HMODULE ole_ = nullptr;

@@ -3,29 +3,19 @@
 
 #include "failure.h"
 #include "startup_failure.h"
-#include "tform1.h"
 #include "title_rule.h"
 
-#include <array>
-#include <cstdlib>
-#include <cxxabi.h>
+#include <cstdint>
 #include <exception>
-#include <memory>
-#include <typeinfo>
+#include <optional>
 #include <vector>
 
 namespace quadsolve::shell::win32 {
 
 namespace {
 
+// Set while the application object lives, for the handlers.
 TApplication *the_application = nullptr;
-
-// Precision 64, rounding to nearest, every exception masked: the solver
-// tells its failures apart itself, at each store and division.
-void set_floating_point_rules() {
-  constexpr unsigned short kExtendedToNearestMasked = 0x037F;
-  __asm__ __volatile__("fninit\n\tfldcw %0" : : "m"(kExtendedToNearestMasked));
-}
 
 std::wstring executable_path() {
   std::wstring path(MAX_PATH, L'\0');
@@ -52,15 +42,6 @@ std::wstring make_title() {
   return {title.begin(), title.end()};
 }
 
-constexpr wchar_t kWindowClass[] = L"TApplication";
-
-std::string class_name_of(const std::exception &e) {
-  int status = 0;
-  const std::unique_ptr<char, decltype(&std::free)> name(
-      abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), &std::free);
-  return status == 0 && name ? std::string(name.get()) : std::string(typeid(e).name());
-}
-
 // Adds each visible, enabled window to the list in list.
 BOOL CALLBACK collect_enabled(HWND w, LPARAM list) {
   if (IsWindowVisible(w) != 0 && IsWindowEnabled(w) != 0) {
@@ -73,74 +54,64 @@ BOOL CALLBACK collect_enabled(HWND w, LPARAM list) {
 
 TApplication::TApplication(SeparatorSource source)
     : title_(make_title()), separator_source_(source) {
-  set_floating_point_rules();
   reread_separator();
-  the_application = this;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = window_procedure;
-  wc.hInstance = instance;
-  wc.hIcon = LoadIconW(instance, L"MAINICON");
-  wc.lpszClassName = kWindowClass;
-  RegisterClassW(&wc);
   // The taskbar button: shown at no size at the centre of the screen while
   // the program runs, the owner of the main window, which so has no button
   // of its own.
-  window_ = CreateWindowExW(0, kWindowClass, title_.c_str(),
-                            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
-                            0, nullptr, nullptr, instance, nullptr);
-  if (const HMENU menu = GetSystemMenu(window_, FALSE)) {
+  const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
+  const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
+  create({.name = L"TApplication", .icon = LoadIconW(instance, L"MAINICON")}, 0, title_.c_str(),
+         WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, {x, y, x, y},
+         nullptr);
+  if (const HMENU menu = GetSystemMenu(handle(), FALSE)) {
     DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
     DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
     DeleteMenu(menu, SC_MOVE, MF_BYCOMMAND);
   }
   taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
+  the_application = this;
 }
 
 TApplication::~TApplication() {
-  if (window_ != nullptr) {
-    DestroyWindow(window_);
+  destroy_form();
+  destroy();
+  if (the_application == this) {
+    the_application = nullptr;
   }
-  the_application = nullptr;
 }
 
 TApplication &TApplication::instance() { return *the_application; }
 
 void TApplication::reread_separator() {
-  // The thread's locale may have been set to another one since the last
-  // reading; the user's own settings are what counts.
+  // The locale that a thread's number formats come from may have been
+  // set to another one than the user's since the last reading.
   SetThreadLocale(GetUserDefaultLCID());
   separator_ = separator_source_();
 }
 
-// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
-void TApplication::create_form() { Form1 = new TForm1(window_); }
+void TApplication::create_form(TForm1::Options options) {
+  form_ = std::make_unique<TForm1>(handle(), options);
+  Form1 = form_.get();
+}
+
+void TApplication::destroy_form() {
+  Form1 = nullptr;
+  form_.reset();
+}
 
 bool TApplication::start_guarded(const std::function<void()> &step) noexcept {
-  std::string class_name;
-  std::string message;
-  try {
-    step();
-    return true;
-  } catch (const Failure &e) {
-    class_name = e.kind_name();
-    message = e.what();
-  } catch (const std::exception &e) {
-    class_name = class_name_of(e);
-    message = e.what();
-  } catch (...) {
-    class_name = "Exception";
-    message = "Unknown failure";
-  }
-  // The address is that of the start-up step's call: C++ keeps no record
-  // of where a failure was raised.
   const std::wstring path = executable_path();
   const std::wstring module = path.substr(path.find_last_of(L"\\/") + 1);
-  const std::wstring text = wide_from_utf8(application_error_text(
-      class_name, utf8_from_wide(module),
-      reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)), message));
-  MessageBoxW(nullptr, text.c_str(), L"Application Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+  // The address is that of the start-up step's call: C++ keeps no record
+  // of where a failure was raised.
+  const std::optional<std::string> text = startup_failure(
+      step, utf8_from_wide(module), reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)));
+  if (!text) {
+    return true;
+  }
+  const std::wstring wide = wide_from_utf8(*text);
+  MessageBoxW(nullptr, wide.c_str(), L"Application Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
   return false;
 }
 
@@ -153,14 +124,14 @@ void TApplication::show_as_started() {
   if (state == SW_SHOWMINNOACTIVE) {
     // The whole application as its taskbar button only; restoring it
     // shows the main window.
-    ShowWindow(window_, SW_SHOWMINNOACTIVE);
+    ShowWindow(handle(), SW_SHOWMINNOACTIVE);
     return;
   }
   // Not ShowWindow with a "normal" state, which Windows would replace by
   // the start-up state on the program's first call.
-  SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+  SetWindowPos(handle(), nullptr, 0, 0, 0, 0,
                SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-  Form1->show(state == SW_SHOWMAXIMIZED);
+  form_->show(state == SW_SHOWMAXIMIZED);
 }
 
 int TApplication::run() {
@@ -168,14 +139,13 @@ int TApplication::run() {
   MSG msg{};
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     // Tab, Shift+Tab, Space and Enter on a focused button, as in a dialog.
-    if (Form1 != nullptr && IsDialogMessageW(Form1->handle(), &msg) != 0) {
+    if (form_ && IsDialogMessageW(form_->handle(), &msg) != 0) {
       continue;
     }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
-  delete Form1;
-  Form1 = nullptr;
+  destroy_form();
   return static_cast<int>(msg.wParam);
 }
 
@@ -191,14 +161,14 @@ void TApplication::report_failure(const std::string &utf8_message) {
   // The box opens on the monitor of the window that was active, as boxes
   // open on their owner's: the application window moves to that monitor's
   // centre when it stands on another.
-  const HWND anchor = active != nullptr ? active : (Form1 != nullptr ? Form1->handle() : nullptr);
+  const HWND anchor = active != nullptr ? active : (form_ ? form_->handle() : nullptr);
   const HMONITOR wanted = MonitorFromWindow(anchor, MONITOR_DEFAULTTONEAREST);
-  if (anchor != nullptr && wanted != MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST)) {
+  if (anchor != nullptr && wanted != MonitorFromWindow(handle(), MONITOR_DEFAULTTONEAREST)) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     if (GetMonitorInfoW(wanted, &monitor) != 0) {
       const RECT &work = monitor.rcWork;
-      SetWindowPos(window_, nullptr, (work.left + work.right) / 2, (work.top + work.bottom) / 2, 0,
+      SetWindowPos(handle(), nullptr, (work.left + work.right) / 2, (work.top + work.bottom) / 2, 0,
                    0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
@@ -206,7 +176,7 @@ void TApplication::report_failure(const std::string &utf8_message) {
     EnableWindow(w, FALSE);
   }
   const std::wstring text = wide_from_utf8(report_text(utf8_message));
-  MessageBoxW(window_, text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+  MessageBoxW(handle(), text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
   for (const HWND w : disabled) {
     EnableWindow(w, TRUE);
   }
@@ -215,28 +185,40 @@ void TApplication::report_failure(const std::string &utf8_message) {
   }
 }
 
-LRESULT CALLBACK TApplication::window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  TApplication *app = the_application;
-  if (app != nullptr && (message == WM_SETTINGCHANGE || message == app->taskbar_created_)) {
-    // WM_SETTINGCHANGE is WM_WININICHANGE's other name.
-    app->reread_separator();
+LRESULT TApplication::on_message(UINT message, WPARAM w, LPARAM l) {
+  // WM_WININICHANGE is WM_SETTINGCHANGE under its older name: one message.
+  if (message == WM_SETTINGCHANGE || message == taskbar_created_) {
+    reread_separator();
   }
-  if (app != nullptr && message == WM_SYSCOMMAND && Form1 != nullptr) {
-    // Restoring the taskbar button restores the main window.
-    if ((w & 0xFFF0U) == SC_RESTORE) {
-      ShowWindow(window, SW_RESTORE);
-      ShowWindow(Form1->handle(), SW_SHOW);
-      SetForegroundWindow(Form1->handle());
-      return 0;
-    }
+  switch (message) {
+  case WM_SYSCOMMAND:
+    return on_syscommand(w, l);
+  case WM_CLOSE:
+    return on_close();
+  default:
+    return default_handling(message, w, l);
   }
-  if (message == WM_CLOSE && Form1 != nullptr) {
-    // The taskbar button's Close closes the main window, which ends the
-    // program; the application window is destroyed after the loop.
-    PostMessageW(Form1->handle(), WM_CLOSE, 0, 0);
+}
+
+LRESULT TApplication::on_syscommand(WPARAM w, LPARAM l) {
+  // Restoring the taskbar button restores the main window.
+  if (form_ && (w & 0xFFF0U) == SC_RESTORE) {
+    ShowWindow(handle(), SW_RESTORE);
+    ShowWindow(form_->handle(), SW_SHOW);
+    SetForegroundWindow(form_->handle());
     return 0;
   }
-  return DefWindowProcW(window, message, w, l);
+  return default_handling(WM_SYSCOMMAND, w, l);
+}
+
+LRESULT TApplication::on_close() {
+  // The taskbar button's Close closes the main window, which ends the
+  // program; the application window is destroyed after the loop.
+  if (form_) {
+    PostMessageW(form_->handle(), WM_CLOSE, 0, 0);
+    return 0;
+  }
+  return default_handling(WM_CLOSE, 0, 0);
 }
 
 void run_guarded(const std::function<void()> &handler) noexcept {

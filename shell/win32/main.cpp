@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "application.h"
 
+#include <memory>
+
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*command_line*/,
                     int /*show*/) {
-  quadsolve::shell::win32::TApplication application;
-  if (!quadsolve::shell::win32::TApplication::start_guarded([&] { application.create_form(); })) {
+  using quadsolve::shell::win32::TApplication;
+  std::unique_ptr<TApplication> application;
+  if (!TApplication::start_guarded([&] {
+        application = std::make_unique<TApplication>();
+        application->create_form();
+      })) {
     return 1;
   }
-  return application.run();
+  return application->run();
 }

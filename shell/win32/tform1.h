@@ -2,27 +2,43 @@
 #pragma once
 
 #include "accessible_names.h"
+#include "layout_rules.h"
 #include "stored_form.h"
+#include "tform1_description.h"
+#include "window.h"
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 namespace quadsolve::shell::win32 {
 
+// How the main window is made: tests lay it out at a resolution of their
+// choosing, or make a control's creation fail.
+struct FormOptions {
+  // Makes one control; CreateWindowExW when none is given.
+  using CreateControl = HWND (*)(DWORD ex_style, const wchar_t *window_class, const wchar_t *text,
+                                 DWORD style, RECT bounds, HWND parent, int id);
+  // Pixels per inch to lay the window out at; 0: the monitor's.
+  int dpi = 0;
+  CreateControl create_control = nullptr;
+};
+
 // The main window on the Win32 API, built from the stored description
 // (the table generated from tform1.ui): EDIT, BUTTON and STATIC controls
-// with the stored fonts and colours, the label sized to its text, and the
-// window's client area fitted to its controls. Its own code is the two
-// click handlers.
-class TForm1 {
+// with the stored fonts, colours and tab order, the label sized to its
+// text, and the window's client area fitted to its controls, at the
+// resolution of the monitor it stands on. Its own code is the two click
+// handlers.
+class TForm1 final : public Window {
 public:
-  explicit TForm1(HWND owner);
+  using Options = FormOptions;
+  explicit TForm1(HWND owner, Options options = {});
   TForm1(const TForm1 &) = delete;
   TForm1 &operator=(const TForm1 &) = delete;
-  ~TForm1();
+  ~TForm1() override;
 
-  [[nodiscard]] HWND handle() const { return window_; }
   // Shows the window at its stored place, or maximized, which for this
   // window means at its fitted size where it stands.
   void show(bool maximized = false);
@@ -33,52 +49,53 @@ public:
   // Closes the window, which ends the program.
   void Button2Click();
 
-  HWND Label1 = nullptr;
-  HWND Edit1 = nullptr;
-  HWND Edit2 = nullptr;
-  HWND Edit3 = nullptr;
-  HWND Button1 = nullptr;
-  HWND Button2 = nullptr;
-  HWND StaticText1 = nullptr;
-  HWND StaticText2 = nullptr;
-  HWND StaticText3 = nullptr;
-  HWND StaticText4 = nullptr;
-  HWND StaticText5 = nullptr;
-  HWND StaticText6 = nullptr;
+  // One field a control, by its stored name.
+#define QUADSOLVE_CONTROL_FIELD(name) HWND name = nullptr;
+  QUADSOLVE_TFORM1_CONTROLS(QUADSOLVE_CONTROL_FIELD)
+#undef QUADSOLVE_CONTROL_FIELD
 
 private:
   struct Control {
     HWND window = nullptr;
     const StoredControl *stored = nullptr;
-    HFONT font = nullptr;
+    HFONT font = nullptr; // one of fonts_, or the window's
   };
-  static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
-  LRESULT handle_message(UINT message, WPARAM w, LPARAM l);
-  void create_controls();
-  HFONT font_for(const StoredFont &font);
-  [[nodiscard]] int scaled(int stored) const;
-  [[nodiscard]] static SIZE text_extent(const Control &c, const std::wstring &text);
+  LRESULT on_message(UINT message, WPARAM w, LPARAM l) override;
+  LRESULT on_command(WPARAM w, LPARAM l);
+  LRESULT on_ctlcolorstatic(WPARAM w, LPARAM l);
+  LRESULT on_windowposchanging(LPARAM l);
+  LRESULT on_getminmaxinfo(LPARAM l);
+  LRESULT on_setcursor(WPARAM w, LPARAM l);
+  LRESULT on_syscommand(WPARAM w, LPARAM l);
+  LRESULT on_size(WPARAM w);
+  LRESULT on_activate(WPARAM w);
+  LRESULT on_dpichanged(WPARAM w, LPARAM l);
+  LRESULT on_destroy();
+  static LRESULT on_close();
+
+  void create_controls(FormOptions::CreateControl create_control);
+  // Fonts, positions and sizes at dpi by the stored scaling rule.
+  void lay_out(int dpi);
+  [[nodiscard]] int metric(int index) const;
+  [[nodiscard]] static Size text_extent(const Control &c, const std::wstring &text);
   void size_to_text(const Control &c);
   void set_label_text(const std::wstring &text);
-  [[nodiscard]] SIZE fitted_client_size() const;
+  [[nodiscard]] Size fitted_client_size() const;
   [[nodiscard]] SIZE fitted_window_size() const;
   void fit();
   [[nodiscard]] const Control *find(HWND window) const;
 
-  HWND window_ = nullptr;
+  int dpi_ = 0;
+  LayoutScale scale_;
   HWND focus_ = nullptr; // the control that had the focus when the window last lost it
-  HFONT window_font_ = nullptr;
-  // The layout's scale, text height measured / stored: 1 at the designed
-  // pixels per inch.
-  int scale_measured_ = 1;
-  int scale_stored_ = 1;
-  std::vector<Control> controls_;
+  UniqueFont window_font_;
+  std::vector<UniqueFont> fonts_; // the controls' own, in the stored order
+  std::vector<Control> controls_; // in the stored order
   AccessibleNames accessible_names_;
-  std::vector<HFONT> fonts_;
 };
 
 } // namespace quadsolve::shell::win32
 
 // The one main window of the program, through which its handlers reach
-// the controls.
+// the controls. The application owns it.
 extern quadsolve::shell::win32::TForm1 *Form1;

@@ -13,8 +13,13 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace quadsolve::shell::win32 {
 namespace {
@@ -73,8 +78,7 @@ protected:
     application_->create_form();
   }
   static void TearDownTestSuite() {
-    delete Form1;
-    Form1 = nullptr;
+    application_->destroy_form();
     delete application_;
     application_ = nullptr;
   }
@@ -85,7 +89,7 @@ protected:
     return dpi == kTForm1.pixels_per_inch;
   }
   static HWND control(std::size_t stored_index) {
-    return GetDlgItem(Form1->handle(), 100 + static_cast<int>(stored_index));
+    return GetDlgItem(Form1->handle(), kTForm1.first_control_id + static_cast<int>(stored_index));
   }
   static void solve(const wchar_t *a, const wchar_t *b, const wchar_t *c) {
     SetWindowTextW(Form1->Edit1, a);
@@ -197,6 +201,33 @@ TEST_F(Win32Form, ControlsAreTheStoredOnes) {
   const LONG style = GetWindowLongW(form, GWL_STYLE);
   EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW); // sizable, both boxes
   EXPECT_EQ(GetWindowLongW(form, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+}
+
+TEST_F(Win32Form, TabOrderIsTheStoredOne) {
+  const HWND form = Form1->handle();
+  // The children's order is the stored tab order, the label first.
+  std::vector<int> orders;
+  for (HWND c = GetWindow(form, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+    const auto index = static_cast<std::size_t>(GetDlgCtrlID(c) - kTForm1.first_control_id);
+    ASSERT_LT(index, kTForm1.controls.size());
+    orders.push_back(kTForm1.controls[index].tab_order);
+  }
+  EXPECT_TRUE(std::is_sorted(orders.begin(), orders.end()));
+  // Tab from each stop reaches the next in the stored order, the last
+  // the first; Shift+Tab goes back.
+  std::vector<HWND> stops(kTForm1.controls.size(), nullptr);
+  for (std::size_t i = 0; i < kTForm1.controls.size(); ++i) {
+    if (kTForm1.controls[i].tab_stop) {
+      stops[static_cast<std::size_t>(kTForm1.controls[i].tab_order)] = control(i);
+    }
+  }
+  stops.erase(std::remove(stops.begin(), stops.end(), nullptr), stops.end());
+  ASSERT_EQ(stops.size(), 5U);
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    const HWND next = stops[(i + 1) % stops.size()];
+    EXPECT_EQ(GetNextDlgTabItem(form, stops[i], FALSE), next) << i;
+    EXPECT_EQ(GetNextDlgTabItem(form, next, TRUE), stops[i]) << i;
+  }
 }
 
 TEST_F(Win32Form, ApplicationWindowAsTheTaskbarButton) {
@@ -341,6 +372,161 @@ TEST_F(Win32Form, OtherSizesAreGivenBack) {
   EXPECT_EQ(info.ptMaxSize.y, outer.bottom - outer.top);
   EXPECT_EQ(info.ptMaxTrackSize.x, info.ptMaxSize.x);
   EXPECT_EQ(info.ptMinTrackSize.y, info.ptMaxSize.y);
+}
+
+// What the window shows of its layout: every control's bounds and font,
+// and the client size.
+struct Layout {
+  std::vector<RECT> bounds;
+  std::vector<LOGFONTW> fonts;
+  SIZE client{};
+};
+
+Layout layout_of(HWND form) {
+  Layout l;
+  for (std::size_t i = 0; i < kTForm1.controls.size(); ++i) {
+    const HWND c = GetDlgItem(form, kTForm1.first_control_id + static_cast<int>(i));
+    l.bounds.push_back(client_rect_of(c));
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(c, WM_GETFONT, 0, 0)), sizeof font, &font);
+    l.fonts.push_back(font);
+  }
+  l.client = client_size(form);
+  return l;
+}
+
+void expect_same(const Layout &got, const Layout &want, const char *what) {
+  SCOPED_TRACE(what);
+  for (std::size_t i = 0; i < kTForm1.controls.size(); ++i) {
+    SCOPED_TRACE(std::string(kTForm1.controls[i].name));
+    EXPECT_TRUE(EqualRect(&got.bounds[i], &want.bounds[i]))
+        << got.bounds[i].left << "," << got.bounds[i].top << " " << got.bounds[i].right << ","
+        << got.bounds[i].bottom;
+    EXPECT_EQ(got.fonts[i].lfHeight, want.fonts[i].lfHeight);
+    EXPECT_EQ(got.fonts[i].lfWeight, want.fonts[i].lfWeight);
+    EXPECT_EQ(std::wstring(got.fonts[i].lfFaceName), std::wstring(want.fonts[i].lfFaceName));
+  }
+  EXPECT_EQ(got.client.cx, want.client.cx);
+  EXPECT_EQ(got.client.cy, want.client.cy);
+  // And fitted: the client area is the controls' bounding box.
+  LONG right = 0;
+  LONG bottom = 0;
+  for (const RECT &r : got.bounds) {
+    right = std::max(right, r.right);
+    bottom = std::max(bottom, r.bottom);
+  }
+  EXPECT_EQ(got.client.cx, right);
+  EXPECT_EQ(got.client.cy, bottom);
+}
+
+TEST(Win32FormDpi, AChangedResolutionLaysTheWindowOutAsOneStartedThere) {
+  TApplication application(counted_separator);
+  application.create_form({.dpi = 96});
+  const HWND form = Form1->handle();
+  const Layout at96 = layout_of(form);
+  const TForm1 started144(application.handle(), {.dpi = 144});
+  const Layout at144 = layout_of(started144.handle());
+  // The larger layout is another one: the test compares something.
+  EXPECT_GT(at144.client.cx, at96.client.cx);
+  EXPECT_LT(at144.fonts[1].lfHeight, at96.fonts[1].lfHeight);
+
+  RECT suggested{200, 120, 900, 700};
+  SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  expect_same(layout_of(form), at144, "moved to 144 dpi");
+  RECT outer{};
+  GetWindowRect(form, &outer);
+  EXPECT_EQ(outer.left, suggested.left);
+  EXPECT_EQ(outer.top, suggested.top);
+  // A result keeps sizing the label in the new fonts.
+  SetWindowTextW(Form1->Edit1, L"1");
+  SetWindowTextW(Form1->Edit2, L"-3");
+  SetWindowTextW(Form1->Edit3, L"2");
+  Form1->Button1Click();
+  EXPECT_EQ(client_size(form).cy, client_rect_of(Form1->Button2).bottom);
+
+  suggested = {328, 158, 700, 500};
+  SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+  SetWindowTextW(Form1->Label1, L"");
+  Layout back = layout_of(form);
+  // The label was given a result meanwhile; its size follows its text.
+  back.bounds[0] = at96.bounds[0];
+  expect_same(back, at96, "back at 96 dpi");
+  application.destroy_form();
+}
+
+// Makes the controls as the window does, but refuses the fifth (Button1),
+// as a system out of resources would; remembers the window it was asked
+// to make them in.
+HWND refused_parent = nullptr;
+HWND refuse_fifth(DWORD ex_style, const wchar_t *window_class, const wchar_t *text, DWORD style,
+                  RECT b, HWND parent, int id) {
+  refused_parent = parent;
+  if (id == kTForm1.first_control_id + 4) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  return CreateWindowExW(ex_style, window_class, text, style, b.left, b.top, b.right - b.left,
+                         b.bottom - b.top, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
+BOOL CALLBACK add_class_name(HWND w, LPARAM list) {
+  reinterpret_cast<std::vector<std::wstring> *>(list)->push_back(class_of(w));
+  return TRUE;
+}
+
+// The class names of the thread's top-level windows.
+std::vector<std::wstring> thread_windows(DWORD thread) {
+  std::vector<std::wstring> names;
+  EnumThreadWindows(thread, add_class_name, reinterpret_cast<LPARAM>(&names));
+  return names;
+}
+
+TEST(Win32StartupFailure, AControlThatCannotBeMadeLeavesNoWindowAndIsReported) {
+  TApplication application(counted_separator);
+  const DWORD thread = GetCurrentThreadId();
+  std::wstring caption;
+  std::wstring text;
+  std::vector<std::wstring> while_shown;
+  // The box, read and closed from another thread while this one runs it.
+  std::thread closer([&] {
+    HWND box = nullptr;
+    for (int i = 0; i < 200 && box == nullptr; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      box = FindWindowW(L"#32770", L"Application Error");
+    }
+    if (box == nullptr) {
+      return;
+    }
+    caption = text_of(box);
+    text = text_of(GetDlgItem(box, 0xFFFF));
+    while_shown = thread_windows(thread);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  const bool started = TApplication::start_guarded(
+      [&] { application.create_form({.create_control = refuse_fifth}); });
+  closer.join();
+
+  EXPECT_FALSE(started) << "the program ends with exit code 1";
+  EXPECT_EQ(caption, L"Application Error");
+  EXPECT_EQ(
+      text.rfind(L"Exception std::runtime_error in module quadsolve_win32_shell_tests.exe at ", 0),
+      0U)
+      << utf8_from_wide(text);
+  EXPECT_NE(text.find(L".\r\nCannot create Button1: system error 8.\r\n"), std::wstring::npos)
+      << utf8_from_wide(text);
+  // The half-made window went before its object: no message, not even
+  // those the task-modal box sends the program's windows, can reach it.
+  ASSERT_NE(refused_parent, nullptr);
+  EXPECT_EQ(IsWindow(refused_parent), FALSE);
+  EXPECT_EQ(std::count(while_shown.begin(), while_shown.end(), L"TForm1"), 0);
+  EXPECT_EQ(std::count(while_shown.begin(), while_shown.end(), L"TApplication"), 1);
+  EXPECT_EQ(Form1, nullptr);
+  // The application itself goes on working: a window can still be made.
+  application.create_form();
+  EXPECT_NE(Form1, nullptr);
+  application.destroy_form();
 }
 
 } // namespace
