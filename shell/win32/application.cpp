@@ -84,8 +84,10 @@ TApplication::~TApplication() {
 TApplication &TApplication::instance() { return *the_application; }
 
 void TApplication::reread_separator() {
-  // The locale that a thread's number formats come from may have been
-  // set to another one than the user's since the last reading.
+  // The separator is read from the user's locale by name, whatever the
+  // thread's; the thread's locale goes back to the user's default so that
+  // what else on this thread formats by it (the system's own texts and
+  // conversions) follows the changed settings as well.
   SetThreadLocale(GetUserDefaultLCID());
   separator_ = separator_source_();
 }
