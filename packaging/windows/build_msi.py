@@ -15,11 +15,14 @@ writes into it what wixl (msitools 0.101) leaves out or gets wrong:
 - the files' paths, which wixl takes only relative to where it runs.
 
 Every other element is wixl's. A non-ASCII text where this script cannot
-put it back is an error, not a silently empty field.
+put it back is an error, not a silently empty field. Every cell written
+here is read back with msiinfo afterwards, and one that did not take fails
+the build: msibuild reports success for an UPDATE that matches no row.
 
-usage: build_msi.py WIXL MSIBUILD SOURCE.wxs ARCH OUTPUT.msi"""
+usage: build_msi.py WIXL MSIBUILD MSIINFO SOURCE.wxs ARCH OUTPUT.msi"""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -35,6 +38,13 @@ VERSION_MIN_INCLUSIVE, VERSION_MAX_INCLUSIVE, LANGUAGES_EXCLUSIVE = 256, 512, 10
 
 # Where the standard sequence puts the two actions.
 REMOVE_ENVIRONMENT_SEQUENCE, WRITE_ENVIRONMENT_SEQUENCE = 3300, 5200
+
+# The wixl whose shortcomings the list above describes. Another version
+# gets a warning, not a refusal: what it writes of its own is checked by the
+# install test, and every cell this script writes is read back below, so a
+# wixl that changed where the script writes fails the build there, while one
+# that fixed some of these faults still builds a package that is verified.
+KNOWN_WIXL_VERSIONS = ("0.101",)
 
 
 class BuildError(Exception):
@@ -145,8 +155,129 @@ def localized_texts(root):
     return texts
 
 
+def wixl_version(wixl):
+    """The version wixl gives; a program that gives none is no wixl."""
+    try:
+        run = subprocess.run([wixl, "--version"], capture_output=True, text=True, timeout=60)
+    except OSError as e:
+        raise BuildError("cannot run %s: %s" % (wixl, e))
+    version = run.stdout.strip()
+    if run.returncode != 0 or not re.fullmatch(r"\d+(\.\d+)+", version):
+        raise BuildError("%s --version gave no version (exit %d): %r"
+                         % (wixl, run.returncode, (run.stdout + run.stderr).strip()))
+    if version not in KNOWN_WIXL_VERSIONS:
+        print("build_msi.py: warning: wixl %s; this script was written for wixl %s. "
+              "Every cell it writes is read back, but what wixl writes itself may differ: "
+              "run the install test (scripts/windows-packages.sh)."
+              % (version, " or ".join(KNOWN_WIXL_VERSIONS)), file=sys.stderr)
+    return version
+
+
+# --- reading the package back ---------------------------------------------
+
+def unescape(quoted):
+    """A string as msiinfo's SQL export writes it: a backslash before a
+    quote, a backslash, and the r and n of a line break."""
+    return re.sub(r"\\(.)", lambda e: {"r": "\r", "n": "\n", "t": "\t"}.get(
+        e.group(1), e.group(1)), quoted)
+
+
+def parse_export(text):
+    """The rows of one table from `msiinfo export -s` as dicts, a null
+    column left out (the export leaves it out of its INSERT)."""
+    rows = []
+    # One row a line: the export writes a line break in a value as \r\n;
+    # splitlines() would also break at the separators a value may hold.
+    for line in text.split("\n"):
+        line = line.rstrip("\r")
+        if not line.startswith("INSERT INTO "):
+            continue
+        m = re.fullmatch(r"INSERT INTO `[^`]*` \(([^)]*)\) VALUES \((.*)\)", line)
+        if not m:
+            raise BuildError("msiinfo wrote a row this script cannot read: %r" % line)
+        names = re.findall(r"`([^`]*)`", m.group(1))
+        values = [unescape(quoted) if number == "" else int(number) for quoted, number in
+                  re.findall(r"'((?:[^'\\]|\\.)*)'|(-?\d+)", m.group(2))]
+        if len(names) != len(values):
+            raise BuildError("msiinfo wrote a row this script cannot read: %r" % line)
+        rows.append(dict(zip(names, values)))
+    return rows
+
+
+def export_table(msiinfo, msi, table):
+    """The rows of TABLE, or None when the package has no such table."""
+    # In a folder of its own: msiinfo writes a table's binary data out as
+    # files where it runs.
+    with tempfile.TemporaryDirectory() as here:
+        run = subprocess.run([msiinfo, "export", "-s", os.path.abspath(msi), table],
+                             capture_output=True, timeout=60, cwd=here)
+    if run.returncode != 0:
+        tables = subprocess.run([msiinfo, "tables", os.path.abspath(msi)], capture_output=True,
+                                text=True, timeout=60)
+        if tables.returncode == 0 and table not in tables.stdout.split():
+            return None
+        raise BuildError("msiinfo could not read the table %s (exit %d): %s"
+                         % (table, run.returncode, run.stderr.decode("utf-8", "replace").strip()))
+    return parse_export(run.stdout.decode("utf-8"))
+
+
+def export_codepage(msiinfo, msi):
+    """The database's code page, from its _ForceCodepage export."""
+    with tempfile.TemporaryDirectory() as here:
+        run = subprocess.run([msiinfo, "export", os.path.abspath(msi), "_ForceCodepage"],
+                             capture_output=True, text=True, timeout=60, cwd=here)
+    m = re.search(r"^(\d+)\t_ForceCodepage\s*$", run.stdout, re.MULTILINE)
+    if run.returncode != 0 or not m:
+        raise BuildError("msiinfo could not read the code page (exit %d): %s"
+                         % (run.returncode, run.stderr.strip()))
+    return int(m.group(1))
+
+
+def same_cell(read, wanted):
+    # A null and an empty string are one value to Windows Installer.
+    return (read if read not in (None, "") else None) == (wanted if wanted not in (None, "") else None)
+
+
+def mismatches(tables, expectations):
+    """What did not take: for each (table, key, cells) expected, the one
+    row whose key columns are KEY must hold CELLS. TABLES maps a table's
+    name to its rows (None: no such table)."""
+    problems = []
+    for table, key, cells in expectations:
+        rows = tables.get(table)
+        where = "%s row %s" % (table, ", ".join("%s=%r" % item for item in key.items()))
+        if rows is None:
+            problems.append("%s: the package has no table %s" % (where, table))
+            continue
+        found = [row for row in rows if all(same_cell(row.get(c), v) for c, v in key.items())]
+        if len(found) != 1:
+            problems.append("%s: %d such rows, not 1" % (where, len(found)))
+            continue
+        for column, wanted in cells.items():
+            if not same_cell(found[0].get(column), wanted):
+                problems.append("%s: %s is %r, not %r"
+                                % (where, column, found[0].get(column), wanted))
+    return problems
+
+
+def read_back(msiinfo, msi, codepage, expectations, name=None):
+    """Fails unless the package MSI (called NAME in the message) holds the
+    code page and every expected cell."""
+    problems = []
+    read = export_codepage(msiinfo, msi)
+    if read != codepage:
+        problems.append("the code page is %d, not %d" % (read, codepage))
+    tables = {table: export_table(msiinfo, msi, table)
+              for table in sorted({table for table, _, _ in expectations})}
+    problems += mismatches(tables, expectations)
+    if problems:
+        raise BuildError("what was written into %s did not take:\n  %s"
+                         % (name or os.path.basename(msi), "\n  ".join(problems)))
+
+
 def main():
-    wixl, msibuild, source, arch, output = sys.argv[1:6]
+    wixl, msibuild, msiinfo, source, arch, output = sys.argv[1:7]
+    wixl_version(wixl)
     ET.register_namespace("", NS)
     tree = ET.parse(source)
     root = tree.getroot()
@@ -172,12 +303,16 @@ def main():
         # Built in the temporary folder: msibuild leaves its own temporary
         # files beside the package when a query fails.
         partial = os.path.join(work, "package.msi")
-        build(wixl, msibuild, stripped, arch, partial, work, codepage, texts, upgrades, env)
+        expectations = build(wixl, msibuild, stripped, arch, partial, work, codepage, texts,
+                             upgrades, env)
+        read_back(msiinfo, partial, codepage, expectations, os.path.basename(output))
         shutil.copyfile(partial, output + ".partial")
         os.replace(output + ".partial", output)
 
 
 def build(wixl, msibuild, stripped, arch, partial, work, codepage, texts, upgrades, env):
+    """Builds the package and returns what it must hold afterwards: a
+    (table, key columns, cells) for each row written."""
     run = subprocess.run([wixl, "-a", arch, "-o", partial, stripped],
                          capture_output=True, text=True, cwd=work)
     # wixl warns about each attribute it does not know; those of the Upgrade
@@ -195,13 +330,18 @@ def build(wixl, msibuild, stripped, arch, partial, work, codepage, texts, upgrad
     subprocess.run([msibuild, partial, "-i", codepage_idt], check=True)
 
     queries = []
+    expectations = []
     for table, column, key_column, key, text in texts:
         queries.append("UPDATE `%s` SET `%s` = %s WHERE `%s` = %s"
                        % (table, column, sql_text(text), key_column, sql_text(key)))
+        expectations.append((table, {key_column: key}, {column: text}))
     for code, low, high, language, attributes, prop in upgrades:
         queries.append("DELETE FROM `Upgrade` WHERE `ActionProperty` = %s" % sql_text(prop))
         queries.append(insert("Upgrade", UpgradeCode=code, VersionMin=low, VersionMax=high,
                               Language=language, Attributes=attributes, ActionProperty=prop))
+        expectations.append(("Upgrade", {"ActionProperty": prop},
+                             {"UpgradeCode": code, "VersionMin": low, "VersionMax": high,
+                              "Language": language, "Attributes": attributes}))
     if env:
         queries.append("CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, "
                        "`Name` CHAR(255) NOT NULL LOCALIZABLE, `Value` CHAR(255) LOCALIZABLE, "
@@ -209,18 +349,23 @@ def build(wixl, msibuild, stripped, arch, partial, work, codepage, texts, upgrad
         for row in env:
             queries.append(insert("Environment", Environment=row[0], Name=row[1], Value=row[2],
                                   Component_=row[3]))
+            expectations.append(("Environment", {"Environment": row[0]},
+                                 {"Name": row[1], "Value": row[2], "Component_": row[3]}))
         for action, sequence in (("RemoveEnvironmentStrings", REMOVE_ENVIRONMENT_SEQUENCE),
                                  ("WriteEnvironmentStrings", WRITE_ENVIRONMENT_SEQUENCE)):
             queries.append(insert("InstallExecuteSequence", Action=action, Sequence=sequence))
+            expectations.append(("InstallExecuteSequence", {"Action": action},
+                                 {"Sequence": sequence, "Condition": None}))
     command = [msibuild, partial]
     for q in queries:
         command += ["-q", q]
     subprocess.run(command, check=True)
+    return expectations
 
 
 if __name__ == "__main__":
     try:
         main()
-    except (BuildError, subprocess.CalledProcessError) as e:
+    except (BuildError, subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
         print("build_msi.py: %s" % e, file=sys.stderr)
         sys.exit(1)
