@@ -63,7 +63,8 @@ class Desktop(WineDesktop):
     def x_window(self, name, pid=None):
         """The X window titled NAME (of the process PID: a window of a
         program that has just ended may still be there)."""
-        by_pid = ["--pid", str(pid)] if pid is not None else []
+        # Both conditions (xdotool matches any one by default), of a mapped window.
+        by_pid = ["--all", "--onlyvisible", "--pid", str(pid)] if pid is not None else []
         out = self.run(["xdotool", "search", *by_pid, "--name", "^" + name + "$"],
                        timeout=20).stdout.split()
         return int(out[0]) if out else None
