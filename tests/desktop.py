@@ -295,9 +295,14 @@ class Desktop:
 
     def start_display(self, width, height, dpi):
         read_fd, write_fd = os.pipe()
+        # -noreset: an X server resets when its last client leaves. Until
+        # the window manager is up, the only clients are the probes that
+        # look for it, each leaving at once; openbox that connects while
+        # the server resets loses its connection and exits (status 1,
+        # saying nothing) — the window manager that "never came up".
         xvfb = start_quietly(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                              "%dx%dx24" % (width, height), "-dpi", str(dpi), "-nolisten", "tcp"],
-                             self.env, pass_fds=(write_fd,))
+                              "%dx%dx24" % (width, height), "-dpi", str(dpi), "-nolisten", "tcp",
+                              "-noreset"], self.env, pass_fds=(write_fd,))
         os.close(write_fd)
         self.procs.append(xvfb)
         # Xvfb writes its display's number once it takes connections.
@@ -318,20 +323,23 @@ class Desktop:
 
     def start_window_manager(self):
         # A loaded machine may take a while to bring the window manager up;
-        # one that did not come up gets a second start.
+        # one that did not come up all the same gets a second start, and
+        # the log says how the first one ended.
         log_path = os.path.join(self.home, "openbox.log")
         for attempt, seconds in enumerate((15, 30)):
             with open(log_path, "ab") as log:
                 wm = start_quietly(["openbox", "--sm-disable"], self.env, stderr=log)
             self.procs.append(wm)
-            if eventually(self.window_manager_up, bool, seconds, 0.05):
+            # Up, or ended: no use waiting for one that has ended.
+            if eventually(lambda: self.window_manager_up() or wm.poll() is not None, bool, seconds,
+                          0.05) and self.window_manager_up():
                 self.wm = wm
                 return
-            state = process_state(wm.pid)
+            state = process_state(wm.pid) if wm.poll() is None else "ended, status %s" % wm.poll()
             wm.kill()
             wm.wait(5)
             with open(log_path, "ab") as log:
-                log.write(("[start %d: not up within %d s; openbox was %s]\n"
+                log.write(("[start %d: not up within %d s; openbox %s]\n"
                            % (attempt + 1, seconds, state)).encode())
         with open(log_path, "rb") as log:
             why = log.read().decode(errors="replace")
@@ -394,6 +402,6 @@ def process_state(pid):
             state = f.read().rsplit(")", 1)[1].split()[0]
         with open("/proc/%d/wchan" % pid) as f:
             wchan = f.read().strip()
-        return "in state %s, waiting in %s" % (state, wchan or "-")
+        return "still running, in state %s, waiting in %s" % (state, wchan or "-")
     except OSError:
         return "gone"

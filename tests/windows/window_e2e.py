@@ -391,8 +391,9 @@ def show_state_runs(d, program):
 
     def state_7():
         r = Run(d, program, ("launch", "7"))
-        s = r.shown("show state 7",
-                    lambda v: v.application is not None and v.application.state == "minimized")
+        # Both windows made (the application window comes first).
+        s = r.shown("show state 7", lambda v: v.form is not None and v.application is not None
+                    and v.application.state == "minimized")
         check("state 7: the application minimized, the main window not shown",
               s.application.state == "minimized" and s.form is not None and not s.form.visible,
               (s.application, s.form))
