@@ -199,57 +199,83 @@ def end_marked(token, spare=()):
 def keep_processes():
     """Makes sure that whatever this test starts ends with it.
 
+    - Each started process inherits MARK. A reaper process, started here
+      outside the test's tree of processes, waits for the test to end
+      however it ends (killed outright included), then kills whatever
+      still carries the mark and removes the folders that
+      throwaway_folder() made.
     - The test becomes its descendants' subreaper: a process that
       daemonizes (dbus-daemon --fork, wineserver, every Wine process, which
       Wine starts detached) stays the test's descendant instead of going
       to init, so that ctest, which on a timeout kills the test's whole
-      tree of processes, kills them too.
-    - Each started process inherits MARK; a reaper process, forked here,
-      waits for the test to end however it ends (killed outright included)
-      and kills whatever still carries the mark.
+      tree of processes, kills them at once too.
     - SIGTERM and SIGHUP end the test through its cleanup code, as Ctrl+C
       does."""
     global _reaper
     if _reaper is not None:
         return _reaper
-    libc = ctypes.CDLL(None, use_errno=True)
-    libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
     token = uuid.uuid4().hex
-    os.environ[MARK] = token
     read_end, write_end = os.pipe()  # neither end is inherited by programs
     sys.stdout.flush()
     sys.stderr.flush()
-    pid = os.fork()
-    if pid == 0:
+    # Forked twice, before the test becomes a subreaper, so that the reaper
+    # is no descendant of the test's: ctest's kill of the tree spares it.
+    child = os.fork()
+    if child == 0:
         try:
-            os.close(write_end)
-            null = os.open(os.devnull, os.O_RDWR)
-            for fd in (0, 1, 2):
-                os.dup2(null, fd)
-            # Not by Ctrl+C of the test's terminal: the reaper outlives it.
-            signal.signal(signal.SIGINT, signal.SIG_IGN)
-            signal.signal(signal.SIGHUP, signal.SIG_IGN)
-            while os.read(read_end, 1):
-                pass
-            end_marked(token, spare=(os.getpid(),))
+            os.setsid()  # nor is it reached by the terminal's Ctrl+C
+            if os.fork() == 0:
+                reap(token, read_end, write_end)
         finally:
             os._exit(0)
+    os.waitpid(child, 0)
     os.close(read_end)
+    os.environ[MARK] = token
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
 
     def ended_by(signum, _frame):
         raise SystemExit(128 + signum)
 
     for signum in (signal.SIGTERM, signal.SIGHUP):
         signal.signal(signum, ended_by)
-    _reaper = (token, pid, write_end)
+    _reaper = (token, write_end)
     return _reaper
 
 
+def reap(token, read_end, write_end):
+    """The reaper: reads the folders to remove until the test's end of
+    the pipe closes, that is when the test has ended."""
+    os.close(write_end)
+    null = os.open(os.devnull, os.O_RDWR)
+    for fd in (0, 1, 2):
+        os.dup2(null, fd)
+    signal.signal(signal.SIGINT, signal.SIG_IGN)
+    signal.signal(signal.SIGHUP, signal.SIG_IGN)
+    told = b""
+    while True:
+        chunk = os.read(read_end, 4096)
+        if not chunk:
+            break
+        told += chunk
+    end_marked(token)
+    for folder in told.decode(errors="surrogateescape").splitlines():
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def throwaway_folder(prefix):
+    """A new temporary folder that goes when the test ends, however it ends."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    _, write_end = keep_processes()
+    os.write(write_end, (folder + "\n").encode(errors="surrogateescape"))
+    return folder
+
+
 def end_own_processes():
-    """Ends every process the test started that still runs, but the reaper."""
+    """Ends every process the test started that still runs. (Neither the
+    test nor its reaper is marked: the mark came after their start.)"""
     if _reaper is not None:
-        token, pid, _ = _reaper
-        end_marked(token, spare=(os.getpid(), pid))
+        end_marked(_reaper[0])
 
 
 def start_quietly(args, env, **kw):
@@ -276,7 +302,7 @@ class Desktop:
     def __init__(self, width=1280, height=800, dpi=96, env=None):
         keep_processes()
         self.procs = []
-        self.home = tempfile.mkdtemp(prefix="e2e-desktop-")
+        self.home = throwaway_folder("e2e-desktop-")
         self.env = dict(os.environ)
         for var in self.SESSION:
             self.env.pop(var, None)

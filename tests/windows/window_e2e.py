@@ -13,7 +13,6 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 from Xlib import X, display as xdisplay, protocol
@@ -21,7 +20,7 @@ from Xlib import X, display as xdisplay, protocol
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..")]
 from desktop import (ROOT, Unmet, check, eventually, keep_processes, part, stored_form,  # noqa: E402
-                     summary)
+                     summary, throwaway_folder)
 from wine_desktop import WineDesktop, pe_bits  # noqa: E402
 
 FORM = stored_form()
@@ -468,7 +467,7 @@ def main():
     subprocess.run([os.path.join(ROOT, "scripts", "wine-run.sh"), prefix, bits, inspector],
                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, timeout=180)
-    work = tempfile.mkdtemp()
+    work = throwaway_folder("windows-e2e-")
     d = Desktop(prefix, bits, inspector)
     try:
         # The faces the form names, with Cyrillic at every size, and the
