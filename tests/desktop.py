@@ -74,7 +74,7 @@ def can_run_32_bit():
     try:
         return subprocess.run([wine_loader(32), "--version"], stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL, timeout=60).returncode == 0
-    except OSError:
+    except (OSError, subprocess.TimeoutExpired):
         return False
 
 
@@ -104,10 +104,22 @@ def part(name, run, *args):
     try:
         return run(*args)
     except Exception as e:  # noqa: B902 (reported, and the test fails)
-        where = traceback.extract_tb(e.__traceback__)[-1]
-        check(name, False, "stopped: %s (%s:%d)" % (describe(e), os.path.basename(where.filename),
-                                                    where.lineno))
+        # Where in the tests it stopped, not in the library they called.
+        frames = traceback.extract_tb(e.__traceback__)
+        ours = [f for f in frames if f.filename.startswith(TESTS)] or frames
+        check(name, False, "stopped: %s (%s:%d)" % (describe(e), os.path.basename(ours[-1].filename),
+                                                    ours[-1].lineno))
         return None
+
+
+def run_test(main):
+    """A test's exit code: MAIN's, or 1 with one failed check saying why
+    when it stops on an error (the desktop not coming up, say)."""
+    code = part("the test", main)
+    if code is None:
+        summary()
+        return 1
+    return code
 
 
 def describe(error):

@@ -29,8 +29,8 @@ import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..")]
-from desktop import (can_run_32_bit, check, eventually, keep_processes, skip,  # noqa: E402
-                     stored_form, summary)
+from desktop import (can_run_32_bit, check, eventually, keep_processes, run_test,  # noqa: E402
+                     skip, stored_form, summary)
 from wine_desktop import WineDesktop  # noqa: E402
 
 FORM = stored_form()
@@ -795,4 +795,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(main))

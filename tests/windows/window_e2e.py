@@ -19,8 +19,8 @@ from Xlib import X, display as xdisplay, protocol
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..")]
-from desktop import (ROOT, Unmet, check, eventually, keep_processes, part, stored_form,  # noqa: E402
-                     summary, throwaway_folder)
+from desktop import (ROOT, Unmet, check, eventually, keep_processes, part, run_test,  # noqa: E402
+                     stored_form, summary, throwaway_folder)
 from wine_desktop import WineDesktop, pe_bits  # noqa: E402
 
 FORM = stored_form()
@@ -490,4 +490,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(main))

@@ -11,7 +11,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "..")]
-from desktop import check, eventually, part, stored_form, summary, until  # noqa: E402
+from desktop import check, eventually, part, run_test, stored_form, summary, until  # noqa: E402
 from qt_desktop import QtDesktop  # noqa: E402
 
 FORM = stored_form()
@@ -327,4 +327,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(main))
