@@ -25,7 +25,7 @@ for arch in x64 x86; do
   cmake --preset "windows-$arch"
   cmake --build --preset "windows-$arch"
   if [ "$arch" = x86 ] && [ "$run_32" = no ]; then
-    echo "windows-x86: SKIPPED running the tests: this machine cannot run 32-bit programs;"
+    echo "windows-x86: SKIPPED running the tests (ctest, and quadsolve-cli.exe's output against the Linux program's): this machine cannot run 32-bit programs;"
     echo "windows-x86: checking the programs' files only"
     tests/windows/imports_test.sh i686-w64-mingw32-objdump build/windows-x86/cli/quadsolve-cli.exe \
       build/windows-x86/shell/win32/quadsolve.exe || status=1
