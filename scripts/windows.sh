@@ -9,14 +9,23 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+. scripts/wine-paths.sh
 status=0
+# Some virtual machines cannot run 32-bit programs at all (the kernel
+# refuses them: "Exec format error"), so neither can 32-bit Wine: running
+# its loader is what tells.
+if "$WINE_LOADER_32" --version >/dev/null 2>&1; then
+  run_32=yes
+  echo "windows-x86: this machine runs 32-bit programs ($WINE_LOADER_32 --version works): running every 32-bit test"
+else
+  run_32=no
+  echo "windows-x86: this machine cannot run 32-bit programs ($WINE_LOADER_32 --version fails): the 32-bit runs will be skipped"
+fi
 for arch in x64 x86; do
   cmake --preset "windows-$arch"
   cmake --build --preset "windows-$arch"
-  if [ "$arch" = x86 ] && ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
-    # Some virtual machines cannot run 32-bit programs at all (the kernel
-    # refuses them: "Exec format error"), so neither can 32-bit Wine.
-    echo "windows-x86: SKIPPED running the tests: this machine cannot run 32-bit programs;"
+  if [ "$arch" = x86 ] && [ "$run_32" = no ]; then
+    echo "windows-x86: SKIPPED running the tests (ctest, and quadsolve-cli.exe's output against the Linux program's): this machine cannot run 32-bit programs;"
     echo "windows-x86: checking the programs' files only"
     tests/windows/imports_test.sh i686-w64-mingw32-objdump build/windows-x86/cli/quadsolve-cli.exe \
       build/windows-x86/shell/win32/quadsolve.exe || status=1

@@ -6,12 +6,13 @@
 # under Wine.
 #   usage: scripts/wine-run.sh PREFIX_DIR 32|64 PROGRAM.exe [ARGS...]
 set -euo pipefail
+. "$(dirname "$0")/wine-paths.sh"
 prefix=$(realpath -m "$1") # Wine wants an absolute path
 bits=$2
 shift 2
 case $bits in
-  64) loader=/usr/lib/wine/wine64 ;;
-  32) loader=/usr/lib/wine/wine ;;
+  64) loader=$WINE_LOADER_64 ;;
+  32) loader=$WINE_LOADER_32 ;;
   *) echo "wine-run.sh: 32 or 64, not '$bits'" >&2; exit 2 ;;
 esac
 export WINEPREFIX=$prefix
@@ -30,7 +31,7 @@ if [ ! -f "$prefix/.quadsolve-ready" ]; then
     flock 9
     if [ ! -f "$prefix/.quadsolve-ready" ]; then
       "$loader" wineboot --init >/dev/null 2>&1
-      /usr/lib/wine/wineserver -w
+      "$WINESERVER" -w
       touch "$prefix/.quadsolve-ready"
     fi
   ) 9>"$prefix.lock"

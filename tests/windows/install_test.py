@@ -27,10 +27,14 @@ import tempfile
 import time
 import zipfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_desktop import WINE, VirtualDesktop, eventually  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..")]
+from desktop import (can_run_32_bit, check, eventually, keep_processes, run_test,  # noqa: E402
+                     skip, stored_form, summary)
+from wine_desktop import WineDesktop  # noqa: E402
 
-CAPTION = "РЕШЕНИЕ КВАДРАТНОГО УРАВНЕНИЯ"
+FORM = stored_form()
+CAPTION = FORM["caption"]
 TITLE = "quadsolve"
 SHORTCUT = "Решение квадратного уравнения"
 PUBLISHER = "The quadsolve developers"
@@ -44,25 +48,11 @@ ENVIRONMENT = "System\\CurrentControlSet\\Control\\Session Manager\\Environment"
 INSTALLED_FILES = {"quadsolve.exe", "quadsolve-cli.exe", "LICENSE.txt"}
 ZIP_FILES = INSTALLED_FILES | {"README.txt"}
 NEWER_MESSAGE = "A newer version of quadsolve is already installed"
-# The window's controls: 100 and on, in the stored order of the form.
-LABEL1, BUTTON1, BUTTON2 = 100, 104, 105
+LABEL1, BUTTON1, BUTTON2 = (FORM["by_name"][n]["id"] for n in ("Label1", "Button1", "Button2"))
+# The bits of each architecture's programs, for the loader that runs them.
+BITS = {"x64": 64, "x86": 32}
 # msiexec's 1603 as a Unix exit status, which keeps the low eight bits.
 ERROR_INSTALL_FAILURE = 1603 & 0xFF
-
-results = []
-skipped = []
-
-
-def check(name, ok, detail=""):
-    results.append(bool(ok))
-    print(("PASS " if ok else "FAIL ") + name + ("" if ok else ": " + str(detail)), flush=True)
-    return bool(ok)
-
-
-def skip(name, why):
-    skipped.append(name)
-    print("SKIPPED %s: %s" % (name, why), flush=True)
-
 
 def sha256(path):
     with open(path, "rb") as f:
@@ -126,20 +116,21 @@ def read_registry(path):
     return keys
 
 
-class Prefix(VirtualDesktop):
+class Prefix(WineDesktop):
     """A 64-bit Wine prefix of the test's own, on a virtual desktop of its
     own, so that the window can be typed into."""
 
     def __init__(self, path):
-        super().__init__(path, WINEARCH="win64")
+        super().__init__(path, 64)
         self.path = os.path.abspath(path)
         self.drive_c = os.path.join(path, "drive_c")
         self.wine("wineboot", "--init", timeout=180)
 
-    def wine(self, *args, timeout=120, cwd=None):
-        """Runs a Windows program to its end and waits for the Wine server
-        to save the registry; returns (exit code, standard output)."""
-        result = self.run(*args, timeout=timeout, cwd=cwd)
+    def wine(self, *args, timeout=120, cwd=None, bits=None):
+        """Runs a Windows program to its end (with the loader of BITS, by
+        default the 64-bit one) and waits for the Wine server to save the
+        registry; returns (exit code, standard output)."""
+        result = self.run_program(*args, timeout=timeout, cwd=cwd, bits=bits)
         self.settle()
         return result
 
@@ -156,10 +147,17 @@ class Prefix(VirtualDesktop):
 
 
 def inspect(p, inspector):
-    """The inspector's report, with each control's text alone."""
-    seen = p.inspect(inspector)
-    seen["controls"] = {i: c[1] for i, c in seen["controls"].items()}
-    return seen
+    """The inspector's report (an Inspection)."""
+    return p.inspect(inspector)
+
+
+def focus(v):
+    return v.focus.id if v.focus is not None else None
+
+
+def label(v):
+    c = v.controls.get(LABEL1)
+    return c.text if c is not None else None
 
 
 def wine_processes(p, exe_name):
@@ -179,20 +177,20 @@ def wine_processes(p, exe_name):
     return pids
 
 
-def window_run(p, inspector, command, cwd, expected_label, what, working_dir=None):
-    """Starts the window with COMMAND, checks its caption and title, solves
-    1, -3, 2 by typing as a user does, and ends it with «Завершить работу»:
-    exit code 0. WORKING_DIR: the folder the program must run in."""
-    proc = subprocess.Popen([WINE, *command], env=p.env, cwd=cwd, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+def window_run(p, inspector, command, cwd, expected_label, what, working_dir=None, bits=None):
+    """Starts the window with COMMAND (with the loader of BITS), checks its
+    caption and title, solves 1, -3, 2 by typing as a user does, and ends
+    it with «Завершить работу»: exit code 0. WORKING_DIR: the folder the
+    program must run in."""
+    proc = p.start_program(*command, cwd=cwd, bits=bits)
     try:
         s = eventually(lambda: inspect(p, inspector),
-                       lambda v: "form" in v and "visible" in v["form"], 30)
-        if not check(what + ": the window opens", "form" in s, s):
+                       lambda v: v.form is not None and v.form.visible, 30, 0.3)
+        if not check(what + ": the window opens", s.form is not None, s):
             return
-        check(what + ": caption", s["form"][0] == CAPTION, s["form"][0])
+        check(what + ": caption", s.form.caption == CAPTION, s.form.caption)
         check(what + ": title of the application window",
-              s.get("application", [""])[0] == TITLE, s.get("application"))
+              s.application is not None and s.application.caption == TITLE, s.application)
         if working_dir is not None:
             pids = wine_processes(p, "quadsolve.exe")
             cwds = [os.path.realpath("/proc/%s/cwd" % pid) for pid in pids]
@@ -204,16 +202,14 @@ def window_run(p, inspector, command, cwd, expected_label, what, working_dir=Non
                 p.xdo("key", "Tab")
             else:
                 p.xdo("type", "--delay", "30", "--", key)
-        s = eventually(lambda: inspect(p, inspector), lambda v: v.get("focus") == BUTTON1, 5)
-        check(what + ": Tab reaches «Решить уравнение»", s.get("focus") == BUTTON1, s.get("focus"))
+        s = eventually(lambda: inspect(p, inspector), lambda v: focus(v) == BUTTON1, 5, 0.3)
+        check(what + ": Tab reaches «Решить уравнение»", focus(s) == BUTTON1, s.focus)
         p.xdo("key", "Return")
-        s = eventually(lambda: inspect(p, inspector),
-                       lambda v: v["controls"].get(LABEL1) == expected_label, 5)
-        check(what + ": solves 1, -3, 2", s["controls"].get(LABEL1) == expected_label,
-              s["controls"].get(LABEL1))
+        s = eventually(lambda: inspect(p, inspector), lambda v: label(v) == expected_label, 5, 0.3)
+        check(what + ": solves 1, -3, 2", label(s) == expected_label, label(s))
         p.xdo("key", "Tab")
-        s = eventually(lambda: inspect(p, inspector), lambda v: v.get("focus") == BUTTON2, 5)
-        check(what + ": Tab reaches «Завершить работу»", s.get("focus") == BUTTON2, s.get("focus"))
+        s = eventually(lambda: inspect(p, inspector), lambda v: focus(v) == BUTTON2, 5, 0.3)
+        check(what + ": Tab reaches «Завершить работу»", focus(s) == BUTTON2, s.focus)
         p.xdo("key", "Return")
         try:
             code = proc.wait(20)
@@ -607,15 +603,16 @@ def zip_checks(p, b, inspector, work, expected_cli, two_roots, can_run):
     with zipfile.ZipFile(b.zip) as z:
         z.extractall(unpacked)
     here = os.path.join(unpacked, folder)
-    before = state(p, here)
+    bits = BITS[b.arch]
+    before, wine_own = wine_records(p, here, inspector, bits)
     code, out = p.wine(os.path.join(here, "quadsolve-cli.exe"), "1", "-3", "2", cwd=here,
-                       timeout=60)
+                       timeout=60, bits=bits)
     check(what + ": quadsolve-cli.exe answers 1 -3 2 from the unpacked folder",
           code == 0 and out == expected_cli, (code, out))
     window_run(p, inspector, [os.path.join(here, "quadsolve.exe")], here, two_roots,
-               what + ": quadsolve.exe from the unpacked folder")
+               what + ": quadsolve.exe from the unpacked folder", bits=bits)
     after = state(p, here)
-    changes = differences(before, after)
+    changes = [c for c in differences(before, after) if c not in wine_own]
     check(what + ": running both wrote nothing to the registry or to disk", changes == [],
           changes)
 
@@ -636,20 +633,27 @@ def state(p, unpacked):
     return snapshot
 
 
-# What Wine itself writes when a program first opens a window, whatever the
-# program does: its display driver records the display adapter.
-WINE_OWN = [
-    re.compile(r"^system\.reg: System\\CurrentControlSet\\Control\\Class\\"
-               r"\{4D36E968-E325-11CE-BFC1-08002BE10318\}\\"),
-]
-
-
 def differences(before, after):
-    changed = []
-    for item in sorted(set(before) | set(after)):
-        if before.get(item) != after.get(item):
-            changed.append("%s: %s" % item)
-    return [c for c in changed if not any(r.search(c) for r in WINE_OWN)]
+    return ["%s: %s" % item for item in sorted(set(before) | set(after))
+            if before.get(item) != after.get(item)]
+
+
+def wine_records(p, unpacked, inspector, bits):
+    """The state before a program runs, and what Wine itself changes in a
+    session of programs of BITS, whatever they are: a program of no
+    interest (cmd.exe with the loader of BITS, starting the inspector,
+    which opens the desktop and its display driver) runs first, and what
+    it changes is Wine's. Wine rewrites some records in every session (the
+    display adapter's driver date), and others when programs of an
+    architecture first run in a prefix."""
+    first = state(p, unpacked)
+    p.wine("cmd", "/c", p_windows(inspector), bits=bits)
+    before = state(p, unpacked)
+    own = differences(first, before)
+    if own:
+        print("note: Wine's own records, which a program of no interest changes too: %s" % own,
+              flush=True)
+    return before, set(own)
 
 
 def refusal_box(p, b, inspector):
@@ -657,13 +661,12 @@ def refusal_box(p, b, inspector):
     in a message box, and installs nothing."""
     what = os.path.basename(b.msi) + " started by hand over " + b.next_version
     message = msi_table(b.msi, "LaunchCondition")[0]["Description"]
-    proc = subprocess.Popen([WINE, "msiexec", "/i", p_windows(b.msi)], env=p.env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    proc = p.start_program("msiexec", "/i", p_windows(b.msi))
     try:
-        box = eventually(lambda: p.inspect(inspector).get("box"), lambda v: v is not None, 30)
-        shown = box[1].replace("\\r", "\r").replace("\\n", "\n") if box else None
+        box = eventually(lambda: p.inspect(inspector).box, lambda v: v is not None, 30, 0.3)
+        shown = box.text if box else None
         check(what + ": a message box says why", shown == message, (shown, message))
-        p.run(inspector, "box-ok")
+        p.run_program(inspector, "box-ok")
         try:
             code = proc.wait(30)
         except subprocess.TimeoutExpired:
@@ -757,11 +760,8 @@ def main():
     work = os.path.abspath(work)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
-    try:
-        can_run_32 = subprocess.run(["/usr/lib/wine/wine", "--version"], stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL, timeout=60).returncode == 0
-    except OSError:  # "Exec format error": the kernel runs no 32-bit programs
-        can_run_32 = False
+    keep_processes()
+    can_run_32 = can_run_32_bit()
     # The Linux program's answer, with the comma of Russian settings, as
     # the Windows one gives it with the comma of the prefix's.
     expected_cli = subprocess.run([linux_cli, "1", "-3", "2"], capture_output=True, text=True,
@@ -787,10 +787,7 @@ def main():
             print("   %s: %.0f s" % (b.arch, time.monotonic() - lap), flush=True)
     finally:
         p.close()
-    failed = results.count(False)
-    print("%d passed, %d failed, %d skipped, in %.0f s"
-          % (len(results) - failed, failed, len(skipped), time.monotonic() - started))
-    if failed:
+    if summary(started):
         print("the Wine prefix is kept for a look: " + p.path)
         return 1
     shutil.rmtree(work, ignore_errors=True)
@@ -798,4 +795,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(main))

@@ -9,36 +9,26 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "..")]
+from desktop import check, eventually, part, run_test, stored_form, summary, until  # noqa: E402
+from qt_desktop import QtDesktop  # noqa: E402
 
-CAPTION = "РЕШЕНИЕ КВАДРАТНОГО УРАВНЕНИЯ"
+FORM = stored_form()
+CAPTION = FORM["caption"]
+# What the accessibility bus names the controls by: the edit boxes'
+# accessible names, the buttons' captions.
+EDIT_A = FORM["by_name"]["Edit1"]["accessible_name"]
+SOLVE = FORM["by_name"]["Button1"]["text"]
+QUIT = FORM["by_name"]["Button2"]["text"]
+STORED_CORNER = (FORM["left"], FORM["top"])
 TWO_ROOTS = "Дискриминант равен 1.00\nКорни уравнения\nX1=2.00 X2=1.00"
-
-results = []
-
-
-def eventually(probe, want, seconds=5.0):
-    """Polls probe() until it gives want; returns the last value seen. X
-    events and the accessibility bus are asynchronous, so a single look
-    can come too early."""
-    end = time.monotonic() + seconds
-    value = probe()
-    while value != want and time.monotonic() < end:
-        time.sleep(0.05)
-        value = probe()
-    return value
 
 
 def settled(probe, seconds=0.6):
     """The value probe() gives once nothing more is expected to happen."""
     time.sleep(seconds)
     return probe()
-
-
-def check(name, ok, detail=""):
-    results.append(ok)
-    print(("PASS " if ok else "FAIL ") + name + ("" if ok else ": " + str(detail)))
 
 
 class Session:
@@ -48,8 +38,14 @@ class Session:
         self.d = desktop
         self.proc = desktop.start([exe], extra_env)
         self.title = os.path.basename(exe).split(".")[0]
-        self.window = desktop.wait_for(lambda: self.find_window(CAPTION), 20)
-        self.app = desktop.wait_for(self.find_app, 20)
+        try:
+            self.window = until(lambda: self.find_window(CAPTION), 20,
+                                "the window of %s shown" % exe)
+            self.app = until(self.find_app, 20, "%s on the accessibility bus" % exe)
+        except BaseException:
+            self.proc.kill()
+            self.proc.wait(10)
+            raise
 
     def find_window(self, name):
         # xdotool's --name also matches the icon name, and Qt keeps unmapped
@@ -128,15 +124,16 @@ class Session:
         return x, y, width, height, (x - left, y - top)
 
     def layout(self):
-        """Each named control's box relative to Edit1's top-left corner (at
-        0, 8 in the design), in the accessibility bus's coordinates."""
+        """Each named control's box relative to the form's origin, placed by
+        Edit1's top-left corner where the design has it, in the accessibility bus's coordinates."""
         import pyatspi
         boxes = []
         for n in self.nodes():
             if n.getRoleName() in ("text", "push button", "label") and n.name:
                 e = n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
                 boxes.append([n.name, e.x, e.y, e.x + e.width, e.y + e.height])
-        ox, oy = [(b[1], b[2] - 8) for b in boxes if b[0] == "Коэффициент a"][0]
+        left, top = FORM["by_name"]["Edit1"]["bounds"][:2]
+        ox, oy = [(b[1] - left, b[2] - top) for b in boxes if b[0] == EDIT_A][0]
         return [(b[0], b[1] - ox, b[2] - oy, b[3] - ox, b[4] - oy) for b in boxes]
 
     def click_node(self, node):
@@ -147,9 +144,9 @@ class Session:
 
     def fill(self, a, b, c):
         """Types the coefficients by keyboard, starting in Edit1 (selected)."""
-        edit1 = self.node("Коэффициент a")
+        edit1 = self.node(EDIT_A)
         self.click_node(edit1)
-        eventually(self.focused_name, "Коэффициент a")
+        eventually(self.focused_name, EDIT_A)
         self.key("ctrl+a")
         self.type(a)
         self.key("Tab")
@@ -160,7 +157,7 @@ class Session:
     def solve(self, a, b, c):
         self.fill(a, b, c)
         self.key("Tab")
-        eventually(self.focused_name, "Решить уравнение")
+        eventually(self.focused_name, SOLVE)
         self.key("Return")
 
     def screenshot(self, path):
@@ -174,148 +171,160 @@ class Session:
             return "still running"
 
 
+def main_run(d, exe, shots):
+    """The program started normally: properties, layout, keyboard, solving,
+    fitting, error boxes; closed by Button2."""
+    s = Session(d, exe)
+    props = d.run(["xprop", "-id", s.window, "WM_NAME", "_NET_WM_NAME", "_NET_WM_ICON_NAME",
+                   "WM_CLASS"]).stdout.decode()
+    check("caption", '_NET_WM_NAME(UTF8_STRING) = "%s"' % CAPTION in props, props)
+    check("icon name is the title", '_NET_WM_ICON_NAME(UTF8_STRING) = "%s"' % s.title in props,
+          props)
+    icon = d.run(["xprop", "-id", s.window, "-notype", "_NET_WM_ICON"]).stdout[:200]
+    check("window icon set", b"Icon (" in icon, icon)
+    # The icon is built in as PNGs: the package depends on no SVG library.
+    with open("/proc/%d/maps" % s.proc.pid) as f:
+        svg = sorted({line.split()[-1] for line in f
+                      if "libQt6Svg" in line or "/libqsvg" in line})
+    check("start-up loads no SVG library", not svg, svg)
+    x, y, w, h, corner = s.geometry()
+    check("opens at the stored corner", corner == STORED_CORNER, corner)
+    check("fitted height", h == FORM["client_height"], h)
+    got = eventually(s.focused_name, EDIT_A)
+    check("initial focus in Edit1", got == EDIT_A, got)
+    check("label starts empty", s.label_text() == "", s.label_text())
+    s.screenshot(os.path.join(shots, "window-start.png"))
+
+    # Typing and Tab, then Enter on the focused solve button.
+    s.type("1")
+    s.key("Tab")
+    s.type("-3")
+    s.key("Tab")
+    s.type("2")
+    s.key("Return")
+    got = settled(s.label_text)
+    check("Enter in Edit3 does not solve", got == "", got)
+    s.key("Escape")
+    check("Esc does nothing", s.find_window(CAPTION) is not None)
+    s.key("Tab")
+    got = eventually(s.focused_name, SOLVE)
+    check("Tab reaches Button1", got == SOLVE, got)
+    s.key("Return")
+    got = eventually(s.label_text, TWO_ROOTS)
+    check("Enter on Button1 solves", got == TWO_ROOTS, got)
+    s.key("Tab", "Tab")
+    got = eventually(s.focused_name, EDIT_A)
+    check("Tab from Button2 to Edit1", got == EDIT_A, got)
+    s.screenshot(os.path.join(shots, "window-solved.png"))
+
+    # Fitting: wider after a wide result, back after a narrow one.
+    s.solve("4.4942E307", "1", "1")
+    eventually(lambda: s.geometry()[2] > w, True)
+    wx, wy, ww, wh, wcorner = s.geometry()
+    check("wide result widens", ww > w and wh == FORM["client_height"], (w, ww, wh))
+    check("corner kept", wcorner == corner, wcorner)
+    s.screenshot(os.path.join(shots, "window-wide.png"))
+    s.solve("1", "-3", "2")
+    got = eventually(lambda: s.geometry()[2], w)
+    check("narrow result shrinks back", got == w, got)
+    d.run(["xdotool", "windowsize", s.window, "700", "500"])
+    got = settled(lambda: s.geometry()[2:4], 1.0)
+    check("resize request given back", got == (w, h), got)
+
+    # A failure: the error box with the title as caption, Label1 unchanged.
+    for text, message in (("abc", "'abc' is not a valid floating point value."),
+                          ("1E400", "Floating point overflow.")):
+        s.solve(text, "1", "1")
+        box = until(lambda: s.find_window(s.title), 10, "the error box of " + text)
+        # Keys go to the box only once the window manager has focused it.
+        until(lambda: d.run(["xdotool", "getactivewindow"]).stdout.strip().decode() == box, 10,
+              "the error box of %s focused" % text)
+        def shown_text():
+            node = s.node(role="text", window=s.title) or s.node(window=s.title)
+            return node.name if node is not None else None
+        shown = eventually(shown_text, message)
+        check("error box text " + text, shown == message, shown)
+        # An alert, which a screen reader speaks at once, caption and text.
+        tops = [t for t in s.app if t.name == s.title]
+        role = tops[0].getRoleName() if tops else None
+        check("error box is an alert " + text, role == "alert", role)
+        said = tops[0].description if tops else None
+        check("alert describes the failure " + text, said == message, said)
+        s.screenshot(os.path.join(shots, "error-box.png"))
+        s.key("Return")
+        gone = eventually(lambda: s.find_window(s.title) is None, True, 10)
+        check("error box closes with Enter", gone)
+        got = settled(s.label_text, 0.3)
+        check("label unchanged after failure", got == TWO_ROOTS, got)
+
+    # Button2 ends the program with exit code 0.
+    s.click_node(s.node(QUIT))
+    check("Button2 exits 0", s.exit_code() == 0)
+
+
+def close_runs(d, exe):
+    """Every other way of closing, each on a program of its own."""
+    s = Session(d, exe)
+    s.xdo("windowactivate", "--sync", s.window)
+    s.key("alt+F4")
+    check("Alt+F4 exits 0", s.exit_code() == 0)
+
+    s = Session(d, exe)
+    x, y, w, h, corner = s.geometry()
+    s.xdo("mousemove", "--sync", str(x + w - 10), str(corner[1] + 10))
+    s.xdo("click", "1")
+    check("close box exits 0", s.exit_code() == 0)
+
+
+def scaled_run(d, exe, shots):
+    """Scaled by 1.5: the window grows by the factor, and the controls keep
+    their designed places (in Qt's logical pixels, as the accessibility
+    bus reports them): nothing clipped, no overlap the design lacks."""
+    s = Session(d, exe)
+    s.solve("1", "-3", "2")
+    plain = s.layout()
+    w = s.geometry()[2]
+    s.key("alt+F4")
+    s.exit_code()
+    s = Session(d, exe, {"QT_SCALE_FACTOR": "1.5"})
+    # By keyboard only: the bus's logical coordinates are no place to click.
+    eventually(s.focused_name, EDIT_A)
+    s.type("1")
+    s.key("Tab")
+    s.type("-3")
+    s.key("Tab")
+    s.type("2")
+    s.key("Tab")
+    eventually(s.focused_name, SOLVE)
+    s.key("Return")
+    eventually(s.label_text, TWO_ROOTS)
+    x, y, w2, h2, _ = s.geometry()
+    check("scaled window", abs(h2 - FORM["client_height"] * 1.5) <= 3 and abs(w2 - w * 1.5) <= 3,
+          (w, w2, h2))
+    scaled = s.layout()
+    same = len(plain) == len(scaled) and all(
+        p[0] == q[0] and all(abs(u - v) <= 2 for u, v in zip(p[1:], q[1:]))
+        for p, q in zip(plain, scaled))
+    check("scaled layout keeps the design", same, (plain, scaled))
+    inside = all(bx2 <= w2 / 1.5 + 2 and by2 <= h2 / 1.5 + 2 for _, _, _, bx2, by2 in scaled)
+    check("scaled controls inside the window", inside, (w2, h2, scaled))
+    s.screenshot(os.path.join(shots, "window-scaled.png"))
+    s.key("alt+F4")
+    s.exit_code()
+
+
 def main():
     exe, shots = sys.argv[1], sys.argv[2]
     os.makedirs(shots, exist_ok=True)
-    with Desktop() as d:
+    with QtDesktop() as d:
         os.environ.update(d.env)
         import pyatspi  # noqa: F401  (reads the bus address from the environment)
 
-        s = Session(d, exe)
-        props = d.run(["xprop", "-id", s.window, "WM_NAME", "_NET_WM_NAME", "_NET_WM_ICON_NAME",
-                       "WM_CLASS"]).stdout.decode()
-        check("caption", '_NET_WM_NAME(UTF8_STRING) = "%s"' % CAPTION in props, props)
-        check("icon name is the title", '_NET_WM_ICON_NAME(UTF8_STRING) = "%s"' % s.title in props,
-              props)
-        icon = d.run(["xprop", "-id", s.window, "-notype", "_NET_WM_ICON"]).stdout[:200]
-        check("window icon set", b"Icon (" in icon, icon)
-        # The icon is built in as PNGs: the package depends on no SVG library.
-        with open("/proc/%d/maps" % s.proc.pid) as f:
-            svg = sorted({line.split()[-1] for line in f
-                          if "libQt6Svg" in line or "/libqsvg" in line})
-        check("start-up loads no SVG library", not svg, svg)
-        x, y, w, h, corner = s.geometry()
-        check("opens at 328,158", corner == (328, 158), corner)
-        check("fitted height", h == 249, h)
-        got = eventually(s.focused_name, "Коэффициент a")
-        check("initial focus in Edit1", got == "Коэффициент a", got)
-        check("label starts empty", s.label_text() == "", s.label_text())
-        s.screenshot(os.path.join(shots, "window-start.png"))
-
-        # Typing and Tab, then Enter on the focused solve button.
-        s.type("1")
-        s.key("Tab")
-        s.type("-3")
-        s.key("Tab")
-        s.type("2")
-        s.key("Return")
-        got = settled(s.label_text)
-        check("Enter in Edit3 does not solve", got == "", got)
-        s.key("Escape")
-        check("Esc does nothing", s.find_window(CAPTION) is not None)
-        s.key("Tab")
-        got = eventually(s.focused_name, "Решить уравнение")
-        check("Tab reaches Button1", got == "Решить уравнение", got)
-        s.key("Return")
-        got = eventually(s.label_text, TWO_ROOTS)
-        check("Enter on Button1 solves", got == TWO_ROOTS, got)
-        s.key("Tab", "Tab")
-        got = eventually(s.focused_name, "Коэффициент a")
-        check("Tab from Button2 to Edit1", got == "Коэффициент a", got)
-        s.screenshot(os.path.join(shots, "window-solved.png"))
-
-        # Fitting: wider after a wide result, back after a narrow one.
-        s.solve("4.4942E307", "1", "1")
-        eventually(lambda: s.geometry()[2] > w, True)
-        wx, wy, ww, wh, wcorner = s.geometry()
-        check("wide result widens", ww > w and wh == 249, (w, ww, wh))
-        check("corner kept", wcorner == corner, wcorner)
-        s.screenshot(os.path.join(shots, "window-wide.png"))
-        s.solve("1", "-3", "2")
-        got = eventually(lambda: s.geometry()[2], w)
-        check("narrow result shrinks back", got == w, got)
-        d.run(["xdotool", "windowsize", s.window, "700", "500"])
-        got = settled(lambda: s.geometry()[2:4], 1.0)
-        check("resize request given back", got == (w, h), got)
-
-        # A failure: the error box with the title as caption, Label1 unchanged.
-        for text, message in (("abc", "'abc' is not a valid floating point value."),
-                              ("1E400", "Floating point overflow.")):
-            s.solve(text, "1", "1")
-            box = d.wait_for(lambda: s.find_window(s.title), 10)
-            # Keys go to the box only once the window manager has focused it.
-            d.wait_for(lambda: d.run(["xdotool", "getactivewindow"]).stdout.strip().decode() == box,
-                       10)
-            def shown_text():
-                node = s.node(role="text", window=s.title) or s.node(window=s.title)
-                return node.name if node is not None else None
-            shown = eventually(shown_text, message)
-            check("error box text " + text, shown == message, shown)
-            # An alert, which a screen reader speaks at once, caption and text.
-            tops = [t for t in s.app if t.name == s.title]
-            role = tops[0].getRoleName() if tops else None
-            check("error box is an alert " + text, role == "alert", role)
-            said = tops[0].description if tops else None
-            check("alert describes the failure " + text, said == message, said)
-            s.screenshot(os.path.join(shots, "error-box.png"))
-            s.key("Return")
-            gone = d.wait_for(lambda: s.find_window(s.title) is None, 10)
-            check("error box closes with Enter", gone)
-            got = settled(s.label_text, 0.3)
-            check("label unchanged after failure", got == TWO_ROOTS, got)
-
-        # Button2 ends the program with exit code 0.
-        s.click_node(s.node("Завершить работу"))
-        check("Button2 exits 0", s.exit_code() == 0)
-
-        s = Session(d, exe)
-        s.xdo("windowactivate", "--sync", s.window)
-        s.key("alt+F4")
-        check("Alt+F4 exits 0", s.exit_code() == 0)
-
-        s = Session(d, exe)
-        x, y, w, h, corner = s.geometry()
-        s.xdo("mousemove", "--sync", str(x + w - 10), str(corner[1] + 10))
-        s.xdo("click", "1")
-        check("close box exits 0", s.exit_code() == 0)
-
-        # Scaled by 1.5: the window grows by the factor, and the controls keep
-        # their designed places (in Qt's logical pixels, as the accessibility
-        # bus reports them): nothing clipped, no overlap the design lacks.
-        s = Session(d, exe)
-        s.solve("1", "-3", "2")
-        plain = s.layout()
-        s.key("alt+F4")
-        s.exit_code()
-        s = Session(d, exe, {"QT_SCALE_FACTOR": "1.5"})
-        # By keyboard only: the bus's logical coordinates are no place to click.
-        eventually(s.focused_name, "Коэффициент a")
-        s.type("1")
-        s.key("Tab")
-        s.type("-3")
-        s.key("Tab")
-        s.type("2")
-        s.key("Tab")
-        eventually(s.focused_name, "Решить уравнение")
-        s.key("Return")
-        eventually(s.label_text, TWO_ROOTS)
-        x, y, w2, h2, _ = s.geometry()
-        check("scaled window", abs(h2 - 249 * 1.5) <= 3 and abs(w2 - w * 1.5) <= 3, (w, w2, h2))
-        scaled = s.layout()
-        same = len(plain) == len(scaled) and all(
-            p[0] == q[0] and all(abs(u - v) <= 2 for u, v in zip(p[1:], q[1:]))
-            for p, q in zip(plain, scaled))
-        check("scaled layout keeps the design", same, (plain, scaled))
-        inside = all(bx2 <= w2 / 1.5 + 2 and by2 <= h2 / 1.5 + 2 for _, _, _, bx2, by2 in scaled)
-        check("scaled controls inside the window", inside, (w2, h2, scaled))
-        s.screenshot(os.path.join(shots, "window-scaled.png"))
-        s.key("alt+F4")
-        s.exit_code()
-
-    failed = results.count(False)
-    print("%d passed, %d failed" % (len(results) - failed, failed))
-    return 1 if failed else 0
+        part("the first window", main_run, d, exe, shots)
+        part("the ways of closing", close_runs, d, exe)
+        part("the window scaled by 1.5", scaled_run, d, exe, shots)
+    return summary()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(main))
