@@ -2,11 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Builds quadsolve.exe (the window), quadsolve-cli.exe and the test programs
 # for 64- and 32-bit Windows with mingw-w64 and runs every Windows test
-# under Wine (ctest runs each
-# test program through scripts/wine-run.sh, in a Wine prefix made in the
-# build tree on first use), then holds quadsolve-cli.exe's output to the
-# Linux program's on a million lines; last, builds the MSI and zip
-# packages and installs them under Wine (scripts/windows-packages.sh).
+# under Wine (ctest runs each test program through scripts/wine-run.sh, in
+# a Wine prefix made in the build tree on first use), then holds
+# quadsolve-cli.exe's output to the Linux program's on a million lines;
+# last, builds the MSI and zip packages and installs them under Wine
+# (scripts/windows-packages.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
