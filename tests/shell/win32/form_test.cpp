@@ -14,7 +14,6 @@
 #include <oleacc.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
