@@ -19,27 +19,26 @@ std::runtime_error system_error(const char *what, const wchar_t *name) {
   return std::runtime_error(text + ": system error " + std::to_string(code));
 }
 
-void register_once(const wchar_t *name, HICON icon, HCURSOR cursor, HBRUSH background,
-                   WNDPROC procedure) {
+} // namespace
+
+void Window::register_once(const Class &c) {
   // Registered names, in this process; the program has two, tests a few.
   static std::vector<std::wstring> registered;
-  if (std::find(registered.begin(), registered.end(), name) != registered.end()) {
+  if (std::find(registered.begin(), registered.end(), c.name) != registered.end()) {
     return;
   }
   WNDCLASSW wc{};
   wc.lpfnWndProc = procedure;
   wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hIcon = icon;
-  wc.hCursor = cursor;
-  wc.hbrBackground = background;
-  wc.lpszClassName = name;
+  wc.hIcon = c.icon;
+  wc.hCursor = c.cursor;
+  wc.hbrBackground = c.background;
+  wc.lpszClassName = c.name;
   if (RegisterClassW(&wc) == 0) {
-    throw system_error("Cannot register window class ", name);
+    throw system_error("Cannot register window class ", c.name);
   }
-  registered.emplace_back(name);
+  registered.emplace_back(c.name);
 }
-
-} // namespace
 
 Window::~Window() {
   if (window_) {
@@ -50,7 +49,7 @@ Window::~Window() {
 
 void Window::create(const Class &c, DWORD ex_style, const wchar_t *caption, DWORD style,
                     RECT bounds, HWND owner) {
-  register_once(c.name, c.icon, c.cursor, c.background, procedure);
+  register_once(c);
   const HWND w = CreateWindowExW(ex_style, c.name, caption, style, bounds.left, bounds.top,
                                  bounds.right - bounds.left, bounds.bottom - bounds.top, owner,
                                  nullptr, GetModuleHandleW(nullptr), this);

@@ -79,6 +79,7 @@ protected:
   }
 
 private:
+  static void register_once(const Class &c);
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
   UniqueWindow window_;
 };
