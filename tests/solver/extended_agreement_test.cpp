@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The hardware extended type and its MPFR emulation must give the same bits
-// for every solve: random coefficients of every magnitude, compared on the
-// stored values, not just on their rendering.
+// The hardware extended type, its MPFR emulation and the portable type
+// must give the same bits for every solve: random coefficients of every
+// magnitude, compared on the stored values, not just on their rendering.
 #include "extended.h"
+#include "soft_extended.h"
 #include "solve_impl.h"
 #include "text_to_float_impl.h"
 #ifdef QUADSOLVE_HAVE_MPFR
@@ -16,7 +17,7 @@
 #include <random>
 #include <string>
 
-#if QUADSOLVE_HAVE_NATIVE_EXTENDED && defined(QUADSOLVE_HAVE_MPFR)
+#if QUADSOLVE_HAVE_NATIVE_EXTENDED
 
 namespace quadsolve::test {
 namespace {
@@ -54,32 +55,32 @@ std::int32_t random_int(std::mt19937_64 &rng) {
   }
 }
 
-TEST(ExtendedAgreement, NativeAndEmulatedSolvesGiveTheSameBits) {
-  std::mt19937_64 rng(20261216);
+template <class Other> void solves_agree_with_native(std::uint64_t seed) {
+  std::mt19937_64 rng(seed);
   int compared = 0;
   for (int i = 0; i < kSolves; ++i) {
     const double a = random_double(rng);
     const std::int32_t b = random_int(rng);
     const std::int32_t c = random_int(rng);
     Solution native;
-    Solution emulated;
+    Solution other;
     const Fault fn = compute_solution<NativeExtended>(a, b, c, native);
-    const Fault fe = compute_solution<MpfrExtended>(a, b, c, emulated);
-    ASSERT_EQ(fn, fe) << std::hexfloat << a << " " << b << " " << c;
+    const Fault fo = compute_solution<Other>(a, b, c, other);
+    ASSERT_EQ(fn, fo) << std::hexfloat << a << " " << b << " " << c;
     if (fn != Fault::None) {
       continue;
     }
-    ASSERT_EQ(bits(native.d), bits(emulated.d)) << std::hexfloat << a << " " << b << " " << c;
-    ASSERT_EQ(native.roots, emulated.roots);
-    ASSERT_EQ(bits(native.x1), bits(emulated.x1)) << std::hexfloat << a << " " << b << " " << c;
-    ASSERT_EQ(bits(native.x2), bits(emulated.x2)) << std::hexfloat << a << " " << b << " " << c;
+    ASSERT_EQ(bits(native.d), bits(other.d)) << std::hexfloat << a << " " << b << " " << c;
+    ASSERT_EQ(native.roots, other.roots);
+    ASSERT_EQ(bits(native.x1), bits(other.x1)) << std::hexfloat << a << " " << b << " " << c;
+    ASSERT_EQ(bits(native.x2), bits(other.x2)) << std::hexfloat << a << " " << b << " " << c;
     ++compared;
   }
   EXPECT_GT(compared, kSolves / 2);
 }
 
-TEST(ExtendedAgreement, NativeAndEmulatedReadingsGiveTheSameBits) {
-  std::mt19937_64 rng(4932);
+template <class Other> void readings_agree_with_native(std::uint64_t seed) {
+  std::mt19937_64 rng(seed);
   for (int i = 0; i < 50000; ++i) {
     std::string text;
     const std::size_t digits = 1 + rng() % (i % 100 == 0 ? 6000 : 25);
@@ -89,10 +90,28 @@ TEST(ExtendedAgreement, NativeAndEmulatedReadingsGiveTheSameBits) {
     text.insert(rng() % (text.size() + 1), ".");
     text += "E" + std::to_string(static_cast<int>(rng() % 9999) - 4999);
     const FloatReading n = read_float<NativeExtended>(text, {});
-    const FloatReading e = read_float<MpfrExtended>(text, {});
-    ASSERT_EQ(n.status, e.status) << text;
-    ASSERT_EQ(bits(n.value), bits(e.value)) << text;
+    const FloatReading o = read_float<Other>(text, {});
+    ASSERT_EQ(n.status, o.status) << text;
+    ASSERT_EQ(bits(n.value), bits(o.value)) << text;
   }
+}
+
+#ifdef QUADSOLVE_HAVE_MPFR
+TEST(ExtendedAgreement, NativeAndEmulatedSolvesGiveTheSameBits) {
+  solves_agree_with_native<MpfrExtended>(20261216);
+}
+
+TEST(ExtendedAgreement, NativeAndEmulatedReadingsGiveTheSameBits) {
+  readings_agree_with_native<MpfrExtended>(4932);
+}
+#endif
+
+TEST(ExtendedAgreement, NativeAndPortableSolvesGiveTheSameBits) {
+  solves_agree_with_native<SoftExtended>(20261217);
+}
+
+TEST(ExtendedAgreement, NativeAndPortableReadingsGiveTheSameBits) {
+  readings_agree_with_native<SoftExtended>(4933);
 }
 
 } // namespace

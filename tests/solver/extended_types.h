@@ -3,6 +3,7 @@
 
 #include "decimal_separator.h"
 #include "extended.h"
+#include "soft_extended.h"
 #ifdef QUADSOLVE_HAVE_MPFR
 #include "mpfr_extended.h"
 #endif
@@ -12,18 +13,22 @@
 namespace quadsolve::test {
 
 // Every solver test that depends on the arithmetic runs on each extended
-// type this machine has, so that both are held to the same results.
-// (The Windows builds have the hardware type alone.)
+// type this machine has, so that all are held to the same results. The
+// portable type is everywhere; the Windows builds have the hardware type
+// beside it and no MPFR.
 #if QUADSOLVE_HAVE_NATIVE_EXTENDED && defined(QUADSOLVE_HAVE_MPFR)
-using ExtendedTypes = ::testing::Types<NativeExtended, MpfrExtended>;
+using ExtendedTypes = ::testing::Types<NativeExtended, MpfrExtended, SoftExtended>;
 #elif QUADSOLVE_HAVE_NATIVE_EXTENDED
-using ExtendedTypes = ::testing::Types<NativeExtended>;
+using ExtendedTypes = ::testing::Types<NativeExtended, SoftExtended>;
 #else
-using ExtendedTypes = ::testing::Types<MpfrExtended>;
+using ExtendedTypes = ::testing::Types<MpfrExtended, SoftExtended>;
 #endif
 
 struct ExtendedTypeNames {
   template <class T> static std::string GetName(int) {
+    if constexpr (std::is_same_v<T, SoftExtended>) {
+      return "Soft";
+    }
 #if QUADSOLVE_HAVE_NATIVE_EXTENDED
     return std::is_same_v<T, NativeExtended> ? "Native" : "Mpfr";
 #else

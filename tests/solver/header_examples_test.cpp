@@ -4,6 +4,7 @@
 #include "decimal_separator.h"
 #include "failure.h"
 #include "float_to_text.h"
+#include "soft_extended.h"
 #include "solve.h"
 #include "text_to_float.h"
 #include "text_to_int.h"
@@ -72,6 +73,26 @@ TEST(HeaderExamples, FloatToText) {
   EXPECT_EQ(render(9999.5), "1E04");
   EXPECT_EQ(render(-12345.6), "-1.235E04");
   EXPECT_EQ(render(123.456, *DecimalSeparator::from_utf8(",")), "123,50");
+}
+
+TEST(HeaderExamples, SoftExtended) {
+  bool overflow = true;
+  const SoftExtended tenth = SoftExtended::from_decimal("1e-1", overflow);
+  EXPECT_FALSE(overflow);
+  EXPECT_EQ(tenth.significand(), 0xCCCCCCCCCCCCCCCDU);
+  EXPECT_EQ(tenth.sign_exponent(), 0x3FFB);
+  const SoftExtended ten = SoftExtended::from_u64(10);
+  const SoftExtended one = SoftExtended::from_u64(1);
+  const SoftExtended zero = tenth * ten - one;
+  EXPECT_TRUE(zero.is_zero());
+  EXPECT_EQ(zero.sign_exponent(), 0);
+  const SoftExtended stored = SoftExtended::from_double(0.1);
+  EXPECT_EQ(stored.significand(), 0xCCCCCCCCCCCCD000U);
+  const SoftExtended left = stored * ten - one;
+  EXPECT_EQ(left.sign_exponent(), 0x3FC9);
+  EXPECT_EQ(left.significand(), 0x8000000000000000U);
+  EXPECT_EQ(left.to_double(), 0x1p-54);
+  EXPECT_EQ(0.1 * 10 - 1, 0.0);
 }
 
 TEST(HeaderExamples, Solve) {

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+
+namespace quadsolve {
+
+// The x87 extended format in portable integer code: a sign, a 15-bit
+// exponent biased by 16383 and a 64-bit significand with an explicit
+// integer bit, laid out as the hardware stores it. Every operation rounds
+// its exact result once to 64 bits, to nearest-even, as the x87 unit does
+// at 64-bit precision with every exception masked: a result below the
+// normal range is denormalized and rounded once, one beyond the largest
+// finite value is infinity, an invalid operation gives the unit's default
+// NaN. Same interface as NativeExtended and MpfrExtended; it needs no
+// hardware type, no library, and touches no floating-point state.
+//
+// Nothing here throws or allocates; from_decimal works on fixed buffers
+// whatever the length of its text.
+//
+// Worked examples (held by a test):
+//   from_decimal("1e-1") is 0.1 rounded to 64 bits: significand
+//   0xCCCCCCCCCCCCCCCD, exponent field 0x3FFB (0.1 = 1.6 * 2^-4), and
+//   that value times 10, minus 1, is +0: the product rounds to exactly 1.
+//   from_double(0.1) keeps the double's 53 bits (significand
+//   0xCCCCCCCCCCCCD000); times 10 it is 1 + 2^-54 exactly, which the 64
+//   bits hold, so minus 1 it is 2^-54 (exponent field 0x3FC9, significand
+//   0x8000000000000000). A double would have lost that 2^-54.
+class SoftExtended {
+public:
+  constexpr SoftExtended() = default;
+
+  static SoftExtended from_double(double d) noexcept;
+  static SoftExtended from_u64(std::uint64_t u) noexcept;
+  // 10^n, exact for 0 <= n <= 27 (5^27 < 2^64).
+  static SoftExtended pow10(int n) noexcept;
+  // See NativeExtended::from_decimal: the correctly rounded value of
+  // "DIGITS" "e" EXPONENT, of any number of digits and any exponent;
+  // overflow is set when the value lies beyond the extended range.
+  static SoftExtended from_decimal(const char *text, bool &overflow) noexcept;
+
+  // Rounded once to a double, nearest-even, subnormals included; infinite
+  // when beyond the double range.
+  [[nodiscard]] double to_double() const noexcept;
+
+  friend SoftExtended operator+(SoftExtended x, SoftExtended y) noexcept;
+  friend SoftExtended operator-(SoftExtended x, SoftExtended y) noexcept;
+  friend SoftExtended operator*(SoftExtended x, SoftExtended y) noexcept;
+  friend SoftExtended operator/(SoftExtended x, SoftExtended y) noexcept;
+  friend SoftExtended operator-(SoftExtended x) noexcept {
+    return {static_cast<std::uint16_t>(x.sign_exponent_ ^ kSignBit), x.significand_};
+  }
+  friend SoftExtended sqrt(SoftExtended x) noexcept;
+  [[nodiscard]] bool is_zero() const noexcept {
+    return (sign_exponent_ & kExponentMask) == 0 && significand_ == 0;
+  }
+
+  // The stored fields, as the hardware's ten bytes hold them: the sign in
+  // bit 15 and the biased exponent below it, then the significand. For the
+  // tests and fuzzers that compare with the hardware; from_fields takes
+  // only what the unit itself produces (no unnormals).
+  static constexpr SoftExtended from_fields(std::uint16_t sign_exponent,
+                                            std::uint64_t significand) noexcept {
+    return {sign_exponent, significand};
+  }
+  [[nodiscard]] constexpr std::uint16_t sign_exponent() const noexcept { return sign_exponent_; }
+  [[nodiscard]] constexpr std::uint64_t significand() const noexcept { return significand_; }
+
+  static constexpr std::uint16_t kSignBit = 0x8000;
+  static constexpr std::uint16_t kExponentMask = 0x7FFF;
+  static constexpr int kBias = 16383;
+
+private:
+  constexpr SoftExtended(std::uint16_t sign_exponent, std::uint64_t significand) noexcept
+      : significand_(significand), sign_exponent_(sign_exponent) {}
+
+  std::uint64_t significand_ = 0;
+  std::uint16_t sign_exponent_ = 0;
+};
+
+} // namespace quadsolve
