@@ -39,6 +39,11 @@ const Valid kValid[] = {
     {"1E ", 1},           // blanks after an exponent marker without digits
     {"1E-4999", 0},       // far below the extended range: zero, no complaint
     {"1E0499", INFINITY}, // read (the exponent stays below 500), too large to store
+    // The exponent's digits are read while its value is below 500, so a
+    // fourth digit follows 499 and leading zeros cost nothing: five digits
+    // here, scaling a long run of zeros back to 1.
+    {"0." + std::string(4998, '0') + "1E04999", 1},
+    {"1E-4990", 0},
     {".E5", 0},
     // Digits beyond the fast path go through the slow conversion.
     {"123456789012345678901234567890", 1.2345678901234568e29},
@@ -75,6 +80,12 @@ TYPED_TEST(TextToFloat, RejectsTextsOutsideTheGrammarOrTheExtendedRange) {
   const std::string invalid[] = {
       "", "  ", "-", "+", "E5", "1 5", "- 5", "1E 5", "1,5", "1E5000", "\t1", "1\t", "1.5.", "1e5e",
       "0x10", "$10", "1E-5000", "++1", "1E--1", "1.5E4990",
+      // The reading of the exponent stops at 500 or more, and the digit
+      // left over is no part of the grammar, whatever value the whole
+      // exponent would give: even one that the mantissa's zeros bring back
+      // into range.
+      "1E-05000", "1E-5001", "0." + std::string(12344, '0') + "1E12345",
+      "0." + std::string(4999, '0') + "1E5000",
       // 4933 digits accumulate to more than the extended range holds, even
       // though the scaled value is 1.
       "1" + std::string(4933, '0') + "E-4933",
