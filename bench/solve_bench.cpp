@@ -2,6 +2,7 @@
 #include "extended.h"
 #include "float_to_text.h"
 #include "mpfr_extended.h"
+#include "soft_extended.h"
 #include "solve_impl.h"
 #include "text_to_float_impl.h"
 
@@ -50,9 +51,18 @@ void BM_SolveWorstCase(benchmark::State &s) {
 void BM_SolveTypicalEmulated(benchmark::State &s) {
   solve_inputs<MpfrExtended>(s, kTypical, std::size(kTypical));
 }
+// The portable type on the same inputs, to hold against the hardware's.
+void BM_SolveTypicalSoft(benchmark::State &s) {
+  solve_inputs<SoftExtended>(s, kTypical, std::size(kTypical));
+}
+void BM_SolveWorstCaseSoft(benchmark::State &s) {
+  solve_inputs<SoftExtended>(s, kWorst, std::size(kWorst));
+}
 BENCHMARK(BM_SolveTypical);
 BENCHMARK(BM_SolveWorstCase);
 BENCHMARK(BM_SolveTypicalEmulated);
+BENCHMARK(BM_SolveTypicalSoft);
+BENCHMARK(BM_SolveWorstCaseSoft);
 
 void BM_ReadFloat(benchmark::State &state) {
   for (auto _ : state) {
