@@ -563,8 +563,80 @@ constexpr std::int64_t kZeroMagnitude = -4951;
 // interval (it would need more digits): so the rounding is unchanged, and
 // the work stays bounded however long the text is.
 constexpr std::size_t kKeptDigits = 11600;
+// Digits a long mantissa is first tried with.
+constexpr std::size_t kQuickDigits = 40;
 
 constexpr std::int64_t kExponentLimit = 1'000'000'000'000'000; // past any magnitude that matters
+
+// What a long mantissa's cut-off tail becomes.
+enum class Tail : std::uint8_t {
+  Nothing, // the digits are the whole mantissa
+  PlusOne, // one more in the last kept place: the upper end of the cut
+  Sticky,  // a digit 1 after the kept ones, for a nonzero tail (see kKeptDigits)
+};
+
+// The rounded value of D * 10^q, D the integer of the count digits from
+// digits, changed as tail says. Exact big integers, one rounding.
+SoftExtended scaled_decimal(const char *digits, std::size_t count, Tail tail, std::int64_t q) {
+  BigNum d(0);
+  std::size_t i = 0;
+  while (i < count) {
+    uint32_t chunk = 0;
+    uint32_t scale = 1;
+    for (int k = 0; k < 9 && i < count; ++k, ++i) {
+      chunk = chunk * 10 + static_cast<uint32_t>(digits[i] - '0');
+      scale *= 10;
+    }
+    d.mul_add(scale, chunk);
+  }
+  if (tail == Tail::PlusOne) {
+    d.mul_add(1, 1);
+  } else if (tail == Tail::Sticky) {
+    d.mul_add(10, 1);
+    --q;
+  }
+  if (q >= 0) {
+    // An integer: D * 5^q * 2^q, its top bits rounded.
+    mul_pow5(d, q);
+    const U128 top = d.top_bits();
+    const auto e = static_cast<std::int64_t>(d.bit_length()) - 1 + q;
+    return round_and_pack(false, static_cast<int>(e), top.hi, top.lo);
+  }
+  // D / 5^p * 2^-p: 65 quotient bits by long division, with the
+  // remainder as the sticky bit. The numbers are first aligned so that
+  // m <= d < 2m; each step doubles the remainder.
+  const std::int64_t p5 = -q;
+  BigNum m(1);
+  mul_pow5(m, p5);
+  auto t = static_cast<std::int64_t>(d.bit_length()) - static_cast<std::int64_t>(m.bit_length());
+  if (t >= 0) {
+    m.shift_left(static_cast<std::size_t>(t));
+  } else {
+    d.shift_left(static_cast<std::size_t>(-t));
+  }
+  if (d.compare(m) < 0) {
+    d.shift_left(1);
+    --t;
+  }
+  uint64_t sig = 0;
+  for (int bit = 0; bit < 64; ++bit) {
+    sig <<= 1;
+    if (d.compare(m) >= 0) {
+      d.subtract(m);
+      sig |= 1;
+    }
+    d.shift_left(1);
+  }
+  uint64_t rest = 0;
+  if (d.compare(m) >= 0) {
+    d.subtract(m);
+    rest = kHalf;
+  }
+  if (!d.is_zero()) {
+    rest |= 1;
+  }
+  return round_and_pack(false, static_cast<int>(t - p5), sig, rest);
+}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -710,67 +782,22 @@ SoftExtended SoftExtended::from_decimal(const char *text, bool &overflow) noexce
     return {};
   }
   const auto n = static_cast<std::size_t>(last_nonzero - first + 1);
-  std::int64_t q = magnitude - static_cast<std::int64_t>(n);
-  const std::size_t kept = n <= kKeptDigits ? n : kKeptDigits;
-  BigNum d(0);
-  std::size_t i = 0;
-  while (i < kept) {
-    uint32_t chunk = 0;
-    uint32_t scale = 1;
-    for (int k = 0; k < 9 && i < kept; ++k, ++i) {
-      chunk = chunk * 10 + static_cast<uint32_t>(first[i] - '0');
-      scale *= 10;
-    }
-    d.mul_add(scale, chunk);
-  }
-  if (kept < n) {
-    // The tail ends in a nonzero digit: a 1 stands for it (see kKeptDigits).
-    d.mul_add(10, 1);
-    q += static_cast<std::int64_t>(n - kept) - 1;
-  }
-
+  const std::int64_t q = magnitude - static_cast<std::int64_t>(n);
   SoftExtended r;
-  if (q >= 0) {
-    // An integer: D * 5^q * 2^q, its top bits rounded.
-    mul_pow5(d, q);
-    const U128 top = d.top_bits();
-    const auto e = static_cast<std::int64_t>(d.bit_length()) - 1 + q;
-    r = round_and_pack(false, static_cast<int>(e), top.hi, top.lo);
+  if (n <= kQuickDigits) {
+    r = scaled_decimal(first, n, Tail::Nothing, q);
   } else {
-    // D / 5^p * 2^-p: 65 quotient bits by long division, with the
-    // remainder as the sticky bit. The numbers are first aligned so that
-    // m <= d < 2m; each step doubles the remainder.
-    const std::int64_t p5 = -q;
-    BigNum m(1);
-    mul_pow5(m, p5);
-    auto t = static_cast<std::int64_t>(d.bit_length()) - static_cast<std::int64_t>(m.bit_length());
-    if (t >= 0) {
-      m.shift_left(static_cast<std::size_t>(t));
-    } else {
-      d.shift_left(static_cast<std::size_t>(-t));
+    // Most long mantissas are settled by their first digits: the value lies
+    // between them cut and them plus one in the last place, and when both
+    // ends round alike, so does everything between.
+    const std::int64_t q_cut = q + static_cast<std::int64_t>(n - kQuickDigits);
+    r = scaled_decimal(first, kQuickDigits, Tail::Nothing, q_cut);
+    const SoftExtended upper = scaled_decimal(first, kQuickDigits, Tail::PlusOne, q_cut);
+    if (r.sign_exponent_ != upper.sign_exponent_ || r.significand_ != upper.significand_) {
+      r = n <= kKeptDigits ? scaled_decimal(first, n, Tail::Nothing, q)
+                           : scaled_decimal(first, kKeptDigits, Tail::Sticky,
+                                            q + static_cast<std::int64_t>(n - kKeptDigits));
     }
-    if (d.compare(m) < 0) {
-      d.shift_left(1);
-      --t;
-    }
-    uint64_t sig = 0;
-    for (int bit = 0; bit < 64; ++bit) {
-      sig <<= 1;
-      if (d.compare(m) >= 0) {
-        d.subtract(m);
-        sig |= 1;
-      }
-      d.shift_left(1);
-    }
-    uint64_t rest = 0;
-    if (d.compare(m) >= 0) {
-      d.subtract(m);
-      rest = kHalf;
-    }
-    if (!d.is_zero()) {
-      rest |= 1;
-    }
-    r = round_and_pack(false, static_cast<int>(t - p5), sig, rest);
   }
   overflow = (r.sign_exponent_ & kExponentMask) == kMaxBiased;
   return r;
