@@ -330,17 +330,18 @@ std::string random_digits(std::mt19937_64 &rng, std::size_t n) {
 TEST_F(SoftAgreement, DecimalReadingsOfEveryLengthAndMagnitude) {
   std::mt19937_64 rng(4951);
   for (int i = 0; i < 40000; ++i) {
-    std::size_t n = 1 + rng() % 40;
+    auto n = static_cast<std::size_t>(1 + rng() % 40);
     if (i % 200 == 0) {
-      n = 100 + rng() % 12000;
+      n = static_cast<std::size_t>(100 + rng() % 12000);
     }
     std::string text = random_digits(rng, n);
     if (rng() % 3 == 0) {
-      text.insert(0, rng() % 30, '0');
+      text.insert(0, static_cast<std::size_t>(rng() % 30), '0');
     }
     // Exponents across the whole range and past both of its ends.
     const long e = static_cast<long>(rng() % 10400) - 5200 - static_cast<long>(n);
-    text += (rng() % 2 == 0 ? "e" : "E") + std::to_string(e);
+    text += rng() % 2 == 0 ? 'e' : 'E';
+    text += std::to_string(e);
     ASSERT_TRUE(read_alike(text));
   }
 }

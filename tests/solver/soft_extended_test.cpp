@@ -129,7 +129,9 @@ SoftExtended read(const std::string &text, bool *overflow_out = nullptr) {
 TEST(SoftExtended, ReadsExactTiesAndTheDigitThatBreaksThem) {
   // 1 + 2^-64: halfway between 1 and 1 + 2^-63.
   const std::string half_ulp = pow5_digits(64);
-  const std::string one_and_half = "1" + std::string(64 - half_ulp.size(), '0') + half_ulp;
+  std::string one_and_half(65 - half_ulp.size(), '0');
+  one_and_half.front() = '1';
+  one_and_half += half_ulp;
   expect_fields(read(one_and_half + "e-64"), 0x3FFF, kTop, "1 + 2^-64");
   const std::string padded = one_and_half + std::string(20000 - one_and_half.size() - 1, '0');
   expect_fields(read(padded + "1e-19999"), 0x3FFF, kTop + 1, "20,000 digits, last 1");
@@ -154,7 +156,10 @@ TEST(SoftExtended, ReadsExactTiesAndTheDigitThatBreaksThem) {
     triple.insert(triple.begin(), static_cast<char>('0' + carry));
   }
   expect_fields(read(triple + "e-16446"), 0, 2, "1.5 units");
-  expect_fields(read("0000" + triple + "0000e-16450"), 0, 2, "1.5 units, zeros around");
+  std::string padded_triple = "0000";
+  padded_triple += triple;
+  padded_triple += "0000e-16450";
+  expect_fields(read(padded_triple), 0, 2, "1.5 units, zeros around");
 }
 
 TEST(SoftExtended, ReadsOverflowAndUnderflowByTheValue) {
