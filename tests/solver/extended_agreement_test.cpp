@@ -83,12 +83,13 @@ template <class Other> void readings_agree_with_native(std::uint64_t seed) {
   std::mt19937_64 rng(seed);
   for (int i = 0; i < 50000; ++i) {
     std::string text;
-    const std::size_t digits = 1 + rng() % (i % 100 == 0 ? 6000 : 25);
+    const auto digits = static_cast<std::size_t>(1 + rng() % (i % 100 == 0 ? 6000 : 25));
     for (std::size_t k = 0; k < digits; ++k) {
       text += static_cast<char>('0' + rng() % 10);
     }
-    text.insert(rng() % (text.size() + 1), ".");
-    text += "E" + std::to_string(static_cast<int>(rng() % 9999) - 4999);
+    text.insert(static_cast<std::size_t>(rng() % (text.size() + 1)), 1, '.');
+    text += 'E';
+    text += std::to_string(static_cast<int>(rng() % 9999) - 4999);
     const FloatReading n = read_float<NativeExtended>(text, {});
     const FloatReading o = read_float<Other>(text, {});
     ASSERT_EQ(n.status, o.status) << text;

@@ -12,6 +12,17 @@ namespace {
 template <class Ext> class TextToFloat : public ::testing::Test {};
 TYPED_TEST_SUITE(TextToFloat, ExtendedTypes, ExtendedTypeNames);
 
+// "0.", that many zeros, "1" and the exponent: a long mantissa whose
+// value the exponent scales back. Built in steps: GCC 12 warns of an
+// overlapping copy in a chain of operator+ on such strings.
+std::string zeros_then_one(std::size_t zeros, const char *exponent) {
+  std::string s = "0.";
+  s.append(zeros, '0');
+  s += '1';
+  s += exponent;
+  return s;
+}
+
 struct Valid {
   std::string text;
   double value;
@@ -42,7 +53,7 @@ const Valid kValid[] = {
     // The exponent's digits are read while its value is below 500, so a
     // fourth digit follows 499 and leading zeros cost nothing: five digits
     // here, scaling a long run of zeros back to 1.
-    {"0." + std::string(4998, '0') + "1E04999", 1},
+    {zeros_then_one(4998, "E04999"), 1},
     {"1E-4990", 0},
     {".E5", 0},
     // Digits beyond the fast path go through the slow conversion.
@@ -84,8 +95,7 @@ TYPED_TEST(TextToFloat, RejectsTextsOutsideTheGrammarOrTheExtendedRange) {
       // left over is no part of the grammar, whatever value the whole
       // exponent would give: even one that the mantissa's zeros bring back
       // into range.
-      "1E-05000", "1E-5001", "0." + std::string(12344, '0') + "1E12345",
-      "0." + std::string(4999, '0') + "1E5000",
+      "1E-05000", "1E-5001", zeros_then_one(12344, "E12345"), zeros_then_one(4999, "E5000"),
       // 4933 digits accumulate to more than the extended range holds, even
       // though the scaled value is 1.
       "1" + std::string(4933, '0') + "E-4933",
