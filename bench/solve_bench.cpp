@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "extended.h"
 #include "float_to_text.h"
-#include "mpfr_extended.h"
 #include "soft_extended.h"
 #include "solve_impl.h"
 #include "text_to_float_impl.h"
 
 #include <benchmark/benchmark.h>
+#ifdef QUADSOLVE_HAVE_MPFR
+#include "mpfr_extended.h"
+#endif
 
 namespace quadsolve {
 namespace {
@@ -48,9 +50,6 @@ void BM_SolveTypical(benchmark::State &s) {
 void BM_SolveWorstCase(benchmark::State &s) {
   solve_inputs<Extended>(s, kWorst, std::size(kWorst));
 }
-void BM_SolveTypicalEmulated(benchmark::State &s) {
-  solve_inputs<MpfrExtended>(s, kTypical, std::size(kTypical));
-}
 // The portable type on the same inputs, to hold against the hardware's.
 void BM_SolveTypicalSoft(benchmark::State &s) {
   solve_inputs<SoftExtended>(s, kTypical, std::size(kTypical));
@@ -60,9 +59,15 @@ void BM_SolveWorstCaseSoft(benchmark::State &s) {
 }
 BENCHMARK(BM_SolveTypical);
 BENCHMARK(BM_SolveWorstCase);
-BENCHMARK(BM_SolveTypicalEmulated);
 BENCHMARK(BM_SolveTypicalSoft);
 BENCHMARK(BM_SolveWorstCaseSoft);
+#ifdef QUADSOLVE_HAVE_MPFR
+// The tests' MPFR reference, for scale: what the programs ran on before.
+void BM_SolveTypicalMpfr(benchmark::State &s) {
+  solve_inputs<MpfrExtended>(s, kTypical, std::size(kTypical));
+}
+BENCHMARK(BM_SolveTypicalMpfr);
+#endif
 
 void BM_ReadFloat(benchmark::State &state) {
   for (auto _ : state) {

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Reading a against the C library: every text the grammar accepts, written
 // in strtold's own syntax, must read to the same double through strtold_l
-// ("C" locale, the correctly rounded extended value) and a cast, and both
-// extended types must agree bit for bit.
+// ("C" locale, the correctly rounded extended value) and a cast, and every
+// extended type must agree bit for bit.
 #include "extended.h"
-#include "mpfr_extended.h"
 #include "oracle_check.h"
 #include "text_to_float_impl.h"
 
@@ -16,6 +15,9 @@
 #include <locale.h>
 #include <string>
 #include <string_view>
+#ifdef QUADSOLVE_HAVE_MPFR
+#include "mpfr_extended.h"
+#endif
 
 using quadsolve::fuzz::check;
 
@@ -23,12 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   using namespace quadsolve;
   const std::string_view text(reinterpret_cast<const char *>(data), size);
   const auto parsed = parse_decimal_text(text, {});
-  const FloatReading emulated = read_float<MpfrExtended>(text, {});
-  check(parsed.has_value() || emulated.status == FloatStatus::Invalid);
+  const FloatReading soft = read_float<SoftExtended>(text, {});
+  check(parsed.has_value() || soft.status == FloatStatus::Invalid);
+#ifdef QUADSOLVE_HAVE_MPFR
+  const FloatReading mpfr = read_float<MpfrExtended>(text, {});
+  check(mpfr.status == soft.status);
+  check(std::bit_cast<std::uint64_t>(mpfr.value) == std::bit_cast<std::uint64_t>(soft.value));
+#endif
 #if QUADSOLVE_HAVE_NATIVE_EXTENDED
   const FloatReading native = read_float<NativeExtended>(text, {});
-  check(native.status == emulated.status);
-  check(std::bit_cast<std::uint64_t>(native.value) == std::bit_cast<std::uint64_t>(emulated.value));
+  check(native.status == soft.status);
+  check(std::bit_cast<std::uint64_t>(native.value) == std::bit_cast<std::uint64_t>(soft.value));
   if (!parsed) {
     return 0;
   }

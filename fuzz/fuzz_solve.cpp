@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
-// Whole solves on arbitrary texts: the native and emulated extended types
-// give the same result or the same fault, and a result is well formed.
+// Whole solves on arbitrary texts: the portable extended type, the
+// hardware's and MPFR's give the same result or the same fault, and a
+// result is well formed.
 #include "extended.h"
-#include "mpfr_extended.h"
 #include "oracle_check.h"
 #include "solve_impl.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#ifdef QUADSOLVE_HAVE_MPFR
+#include "mpfr_extended.h"
+#endif
 
 using quadsolve::fuzz::check;
 
@@ -24,17 +27,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string_view a = all.substr(0, t1);
   const std::string_view b = all.substr(t1 + 1, t2 - t1 - 1);
   const std::string_view c = all.substr(t2 + 1);
-  ResultText emulated;
-  const Fault fe = solve_into<MpfrExtended>(emulated, a, b, c, {});
-  if (fe == Fault::None) {
-    check(emulated.view().starts_with("Дискриминант равен "));
-    check(emulated.view().size() < 120);
+  ResultText soft;
+  const Fault fs = solve_into<SoftExtended>(soft, a, b, c, {});
+  if (fs == Fault::None) {
+    check(soft.view().starts_with("Дискриминант равен "));
+    check(soft.view().size() < 120);
   }
 #if QUADSOLVE_HAVE_NATIVE_EXTENDED
   ResultText native;
   const Fault fn = solve_into<NativeExtended>(native, a, b, c, {});
-  check(fn == fe);
-  check(fn != Fault::None || native.view() == emulated.view());
+  check(fn == fs);
+  check(fn != Fault::None || native.view() == soft.view());
+#endif
+#ifdef QUADSOLVE_HAVE_MPFR
+  ResultText mpfr;
+  const Fault fm = solve_into<MpfrExtended>(mpfr, a, b, c, {});
+  check(fm == fs);
+  check(fm != Fault::None || mpfr.view() == soft.view());
 #endif
   return 0;
 }

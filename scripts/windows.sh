@@ -39,7 +39,7 @@ for arch in x64 x86; do
   fi
   bits=${arch#x}
   [ "$bits" = 86 ] && bits=32
-  python3 tests/windows/cli_identity.py build/dev/cli/quadsolve-cli \
+  python3 tests/cli/identity.py build/dev/cli/quadsolve-cli \
     scripts/wine-run.sh "build/windows-$arch/wine-prefix" "$bits" \
     "build/windows-$arch/cli/quadsolve-cli.exe" || status=1
 done

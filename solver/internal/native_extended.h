@@ -21,7 +21,7 @@
 namespace quadsolve {
 
 // A thin value type over long double, with the same interface as
-// MpfrExtended so that the solver can be written once for both.
+// SoftExtended so that the solver can be written once for both.
 // Every operation rounds to 64 bits, to nearest-even: the x87 unit runs in
 // extended precision by default on this platform, and nothing here changes it.
 class NativeExtended {

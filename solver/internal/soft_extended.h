@@ -12,8 +12,8 @@ namespace quadsolve {
 // at 64-bit precision with every exception masked: a result below the
 // normal range is denormalized and rounded once, one beyond the largest
 // finite value is infinity, an invalid operation gives the unit's default
-// NaN. Same interface as NativeExtended and MpfrExtended; it needs no
-// hardware type, no library, and touches no floating-point state.
+// NaN. Same interface as NativeExtended (and the tests' MpfrExtended); it
+// needs no hardware type, no library, and touches no floating-point state.
 //
 // Nothing here throws or allocates; from_decimal works on fixed buffers
 // whatever the length of its text.

@@ -31,8 +31,8 @@ struct Solution {
 template <class Ext>
 Fault compute_solution(double a, std::int32_t b, std::int32_t c, Solution &s) noexcept;
 
-// solve_into of solve.h on the extended type Ext (NativeExtended or
-// MpfrExtended).
+// solve_into of solve.h on the extended type Ext (NativeExtended,
+// SoftExtended, or the tests' MpfrExtended).
 template <class Ext>
 Fault solve_into(ResultText &out, std::string_view a, std::string_view b, std::string_view c,
                  DecimalSeparator sep) noexcept;

@@ -34,8 +34,8 @@ struct FloatReading {
   double value = 0.0;
 };
 
-// Ext is NativeExtended or MpfrExtended (instantiated for both where both
-// exist). Invalid covers a value or digit accumulation beyond the extended
+// Ext is NativeExtended, SoftExtended or MpfrExtended (instantiated for each
+// the build has). Invalid covers a value or digit accumulation beyond the extended
 // range; Overflow is a value that fits the extended range but not a double.
 template <class Ext> FloatReading read_float(std::string_view text, DecimalSeparator sep) noexcept;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The hardware extended type, its MPFR emulation and the portable type
+// The hardware extended type, the portable type and the MPFR emulation
 // must give the same bits for every solve: random coefficients of every
 // magnitude, compared on the stored values, not just on their rendering.
 #include "extended.h"
@@ -98,11 +98,11 @@ template <class Other> void readings_agree_with_native(std::uint64_t seed) {
 }
 
 #ifdef QUADSOLVE_HAVE_MPFR
-TEST(ExtendedAgreement, NativeAndEmulatedSolvesGiveTheSameBits) {
+TEST(ExtendedAgreement, NativeAndMpfrSolvesGiveTheSameBits) {
   solves_agree_with_native<MpfrExtended>(20261216);
 }
 
-TEST(ExtendedAgreement, NativeAndEmulatedReadingsGiveTheSameBits) {
+TEST(ExtendedAgreement, NativeAndMpfrReadingsGiveTheSameBits) {
   readings_agree_with_native<MpfrExtended>(4932);
 }
 #endif

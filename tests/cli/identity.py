@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""The Windows quadsolve-cli.exe under Wine against the Linux quadsolve-cli
-on the same 1,000,000-odd lines, byte for byte: the exact-model corpus at a
-larger scale (everyday inputs, rounding boundaries, extremes, hexadecimal,
-malformed texts), with both separators, and lines that break the batch
-format (field counts, invalid UTF-8, CRLF, a byte-order mark at the start).
-usage: cli_identity.py LINUX_CLI RUNNER... WINDOWS_CLI.exe"""
+"""One quadsolve-cli against another on the same 1,000,000-odd lines, byte
+for byte: the x86-64 Linux program, on the x87 unit, is the reference; the
+other is a build on another extended type or for another system (the
+portable type, Windows under Wine, ARM64 under qemu). The lines are the
+exact-model corpus at a larger scale (everyday inputs, rounding boundaries,
+extremes, hexadecimal, malformed texts), with both separators, and lines
+that break the batch format (field counts, invalid UTF-8, CRLF, a
+byte-order mark at the start).
+usage: identity.py REFERENCE_CLI [RUNNER...] OTHER_CLI"""
 
 import os
 import random
@@ -27,21 +30,24 @@ def batch_input(sep, scale):
 
 
 def main():
-    linux_cli, windows_cmd = sys.argv[1], sys.argv[2:]
+    if len(sys.argv) < 3:
+        print(__doc__)
+        return 2
+    reference, other = sys.argv[1], sys.argv[2:]
     total = 0
     for sep, scale in ((".", 150), (",", 25)):
         data = batch_input(sep, scale)
         lines = data.count(b"\n")
         total += lines
-        want = subprocess.run([linux_cli, "--separator=" + sep, "--batch"], input=data,
+        want = subprocess.run([reference, "--separator=" + sep, "--batch"], input=data,
                               capture_output=True, check=True, timeout=600).stdout
-        got = subprocess.run([*windows_cmd, "--separator=" + sep, "--batch"], input=data,
+        got = subprocess.run([*other, "--separator=" + sep, "--batch"], input=data,
                              capture_output=True, check=True, timeout=600).stdout
         if got != want:
             got_lines, want_lines = got.split(b"\n"), want.split(b"\n")
             for i, (g, w) in enumerate(zip(got_lines, want_lines)):
                 if g != w:
-                    print("line %d differs (separator %r)\n  windows: %r\n  linux:   %r"
+                    print("line %d differs (separator %r)\n  other:     %r\n  reference: %r"
                           % (i + 1, sep, g[:300], w[:300]))
                     break
             else:
