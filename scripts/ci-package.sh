@@ -44,6 +44,14 @@ check "icon in the theme" test -f /usr/share/icons/hicolor/scalable/apps/$app_id
   -f /usr/share/icons/hicolor/48x48/apps/$app_id.png
 check "metainfo" test -f /usr/share/metainfo/$app_id.metainfo.xml
 check "installed smoke test" bash tests/cli/smoke_test.sh /usr/bin/quadsolve-cli
+# MPFR is the tests' reference only: neither the package nor a program
+# may need it.
+no_mpfr() {
+  local needs
+  needs="$(dpkg-deb -f "$deb" Depends) $(ldd /usr/bin/quadsolve /usr/bin/quadsolve-cli)"
+  [[ ! "$needs" =~ [Mm][Pp][Ff][Rr]|libgmp ]]
+}
+check "no MPFR in Depends or ldd" no_mpfr
 check "installed window" /usr/bin/python3 tests/shell/qt/window_e2e.py /usr/bin/quadsolve \
   "$root/build/release/screenshots-installed"
 

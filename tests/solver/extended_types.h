@@ -13,16 +13,17 @@
 namespace quadsolve::test {
 
 // Every solver test that depends on the arithmetic runs on each extended
-// type this machine has, so that all are held to the same results. The
-// portable type is everywhere; the Windows builds have the hardware type
-// beside it and no MPFR.
-#if QUADSOLVE_HAVE_NATIVE_EXTENDED && defined(QUADSOLVE_HAVE_MPFR)
-using ExtendedTypes = ::testing::Types<NativeExtended, MpfrExtended, SoftExtended>;
-#elif QUADSOLVE_HAVE_NATIVE_EXTENDED
-using ExtendedTypes = ::testing::Types<NativeExtended, SoftExtended>;
-#else
-using ExtendedTypes = ::testing::Types<MpfrExtended, SoftExtended>;
+// type this build has, so that all are held to the same results. The
+// portable type is everywhere; x86 machines have the hardware type beside
+// it, and native Linux builds MPFR as a third.
+using ExtendedTypes = ::testing::Types<
+#if QUADSOLVE_HAVE_NATIVE_EXTENDED
+    NativeExtended,
 #endif
+#ifdef QUADSOLVE_HAVE_MPFR
+    MpfrExtended,
+#endif
+    SoftExtended>;
 
 struct ExtendedTypeNames {
   template <class T> static std::string GetName(int) {
@@ -30,10 +31,11 @@ struct ExtendedTypeNames {
       return "Soft";
     }
 #if QUADSOLVE_HAVE_NATIVE_EXTENDED
-    return std::is_same_v<T, NativeExtended> ? "Native" : "Mpfr";
-#else
-    return "Mpfr";
+    if constexpr (std::is_same_v<T, NativeExtended>) {
+      return "Native";
+    }
 #endif
+    return "Mpfr";
   }
 };
 
