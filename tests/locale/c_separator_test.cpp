@@ -42,10 +42,10 @@ TEST(CSeparator, TheEnvironmentsLocaleIsLcAllThenLcNumericThenLang) {
     const char *lang;
     const char *separator;
   } rows[] = {
-      {"ru_RU.UTF-8", "C", "C", ","},
-      {"C", "ru_RU.UTF-8", "ru_RU.UTF-8", "."},
-      {"", "ru_RU.UTF-8", "C", ","},
-      {"", "", "ru_RU.UTF-8", ","},
+      {"ru_RU.UTF-8", "C", "C", ","},           // LC_ALL over the others
+      {"C", "ru_RU.UTF-8", "ru_RU.UTF-8", "."}, // even when it is C
+      {"", "ru_RU.UTF-8", "C", ","},            // LC_NUMERIC over LANG
+      {"", "", "ru_RU.UTF-8", ","},             // LANG when neither is set
       {"", "C", "ru_RU.UTF-8", "."},
   };
   for (const auto &row : rows) {
