@@ -2,8 +2,8 @@
 #include "system_separator.h"
 
 #include <langinfo.h>
-#include <locale.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <string_view>
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "soft_extended.h"
 
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cmath>
@@ -405,8 +406,9 @@ SoftExtended square_root(SoftExtended x) {
 class BigNum {
 public:
   // The largest numbers a reading builds: the kept digits (below
-  // 10^11601, 38,539 bits) and 5^16551 (38,431 bits), each shifted by a
-  // place or two in the division.
+  // 10^11601, 38,539 bits) and 5^16551 (38,431 bits), aligned with each
+  // other and then shifted by up to 126 bits for the division, with a limb
+  // to spare above.
   static constexpr std::size_t kLimbs = 1232;
 
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): see above
@@ -478,6 +480,79 @@ public:
       borrow = cur < sub ? 1 : 0;
     }
     trim();
+  }
+
+  [[nodiscard]] int top_limb_leading_zeros() const {
+    assert(size_ > 0);
+    return std::countl_zero(limbs_[size_ - 1]);
+  }
+
+  // Divides by v, whose top limb has its top bit set, and leaves the
+  // remainder here; the quotient, least significant limb first, must fit
+  // three limbs. Knuth's algorithm D on 32-bit limbs: each quotient limb is
+  // estimated from the top two limbs of the remainder and the top two of v,
+  // which makes it never too small and at most one too large; a limb too
+  // large is mended by adding v back.
+  [[nodiscard]] std::array<uint32_t, 3> divide_normalized(const BigNum &v) {
+    constexpr uint64_t kBase = uint64_t{1} << 32;
+    const std::size_t n = v.size_;
+    assert(n > 0 && (v.limbs_[n - 1] >> 31) == 1);
+    std::array<uint32_t, 3> quotient{};
+    if (size_ < n) {
+      return quotient;
+    }
+    assert(size_ < kLimbs && size_ - n < quotient.size());
+    limbs_[size_] = 0; // the top of the first partial remainder
+    for (std::size_t j = size_ - n + 1; j-- > 0;) {
+      const uint64_t top = (static_cast<uint64_t>(limbs_[j + n]) << 32) | limbs_[j + n - 1];
+      uint64_t qhat = top / v.limbs_[n - 1];
+      uint64_t rhat = top % v.limbs_[n - 1];
+      while (n >= 2 &&
+             (qhat >= kBase || qhat * v.limbs_[n - 2] > ((rhat << 32) | limbs_[j + n - 2]))) {
+        --qhat;
+        rhat += v.limbs_[n - 1];
+        if (rhat >= kBase) {
+          break;
+        }
+      }
+      // limbs j .. j + n minus qhat * v.
+      uint64_t carry = 0;
+      uint64_t borrow = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        const uint64_t product = qhat * v.limbs_[i] + carry;
+        carry = product >> 32;
+        const uint64_t sub = (product & 0xFFFFFFFF) + borrow;
+        const uint64_t cur = limbs_[i + j];
+        limbs_[i + j] = static_cast<uint32_t>(cur - sub);
+        borrow = cur < sub ? 1 : 0;
+      }
+      const uint64_t sub = carry + borrow;
+      const uint64_t cur = limbs_[j + n];
+      limbs_[j + n] = static_cast<uint32_t>(cur - sub);
+      // Below zero (the estimate was too large): add v back until the sum
+      // carries out of the top limb, which is once at most after the
+      // estimate's correction above, but right whatever the estimate.
+      for (bool negative = cur < sub; negative;) {
+        --qhat;
+        uint64_t add_carry = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+          const uint64_t sum = static_cast<uint64_t>(limbs_[i + j]) + v.limbs_[i] + add_carry;
+          limbs_[i + j] = static_cast<uint32_t>(sum);
+          add_carry = sum >> 32;
+        }
+        const uint64_t top_sum = static_cast<uint64_t>(limbs_[j + n]) + add_carry;
+        limbs_[j + n] = static_cast<uint32_t>(top_sum);
+        negative = (top_sum >> 32) == 0;
+      }
+      if (j < quotient.size()) {
+        quotient[j] = static_cast<uint32_t>(qhat);
+      } else {
+        assert(qhat == 0);
+      }
+    }
+    size_ = n;
+    trim();
+    return quotient;
   }
 
   // The 64 bits from bit_length() - 1 down, then the next 64 with every
@@ -602,9 +677,10 @@ SoftExtended scaled_decimal(const char *digits, std::size_t count, Tail tail, st
     const auto e = static_cast<std::int64_t>(d.bit_length()) - 1 + q;
     return round_and_pack(false, static_cast<int>(e), top.hi, top.lo);
   }
-  // D / 5^p * 2^-p: 65 quotient bits by long division, with the
-  // remainder as the sticky bit. The numbers are first aligned so that
-  // m <= d < 2m; each step doubles the remainder.
+  // D / 5^p * 2^-p. The numbers are first aligned so that m <= d < 2m;
+  // then d * 2^95 / m lies in [2^95, 2^96): its top 64 bits are the
+  // significand, the other 32 and the remainder's being nonzero decide the
+  // rounding.
   const std::int64_t p5 = -q;
   BigNum m(1);
   mul_pow5(m, p5);
@@ -618,23 +694,14 @@ SoftExtended scaled_decimal(const char *digits, std::size_t count, Tail tail, st
     d.shift_left(1);
     --t;
   }
-  uint64_t sig = 0;
-  for (int bit = 0; bit < 64; ++bit) {
-    sig <<= 1;
-    if (d.compare(m) >= 0) {
-      d.subtract(m);
-      sig |= 1;
-    }
-    d.shift_left(1);
-  }
-  uint64_t rest = 0;
-  if (d.compare(m) >= 0) {
-    d.subtract(m);
-    rest = kHalf;
-  }
-  if (!d.is_zero()) {
-    rest |= 1;
-  }
+  // Shifting both alike leaves the quotient as it is.
+  const auto normalize = static_cast<std::size_t>(m.top_limb_leading_zeros());
+  m.shift_left(normalize);
+  d.shift_left(95 + normalize);
+  const std::array<uint32_t, 3> quotient = d.divide_normalized(m);
+  assert((quotient[2] >> 31) == 1);
+  const uint64_t sig = (static_cast<uint64_t>(quotient[2]) << 32) | quotient[1];
+  const uint64_t rest = (static_cast<uint64_t>(quotient[0]) << 32) | (d.is_zero() ? 0 : 1);
   return round_and_pack(false, static_cast<int>(t - p5), sig, rest);
 }
 

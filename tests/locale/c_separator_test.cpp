@@ -6,8 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <locale.h>
-
+#include <clocale>
 #include <cstdlib>
 
 namespace quadsolve::test {

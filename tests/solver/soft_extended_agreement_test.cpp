@@ -346,6 +346,63 @@ TEST_F(SoftAgreement, DecimalReadingsOfEveryLengthAndMagnitude) {
   }
 }
 
+// The decimal digits of 5^k: 2^-k is they times 10^-k.
+std::string five_to_the(int k) {
+  std::string digits = "1"; // least significant first
+  for (int i = 0; i < k; ++i) {
+    int carry = 0;
+    for (char &c : digits) {
+      const int v = (c - '0') * 5 + carry;
+      c = static_cast<char>('0' + v % 10);
+      carry = v / 10;
+    }
+    for (; carry != 0; carry /= 10) {
+      digits += static_cast<char>('0' + carry % 10);
+    }
+  }
+  return {digits.rbegin(), digits.rend()};
+}
+
+// A value just below or above one that the format holds, by far less than
+// its last place, reads as the held value: the quotient of the reading's
+// division is all ones or all zeros after its first 64 bits, where each of
+// its limbs is estimated at the largest it can be and must be mended.
+TEST_F(SoftAgreement, DecimalReadingsAHairFromAValueTheFormatHolds) {
+  for (int k = 1; k <= 400; k += (k < 80 ? 1 : 7)) {
+    for (const int odd : {1, 3, 0xFFFFFFF, 0x7FFFFFFF}) {
+      // odd * 2^-k, written exactly: odd * 5^k digits, times 10^-k.
+      std::string held = five_to_the(k);
+      std::string product(held.size() + 11, '0');
+      for (std::size_t i = held.size(); i-- > 0;) {
+        long carry = static_cast<long>(held[i] - '0') * odd;
+        for (std::size_t j = i + 11; carry != 0; --j) {
+          carry += product[j] - '0';
+          product[j] = static_cast<char>('0' + carry % 10);
+          carry /= 10;
+        }
+      }
+      for (const std::size_t tail : {std::size_t{3}, std::size_t{25}, std::size_t{60}}) {
+        // Just below: the last digit one less, then nines; just above: zeros, then a one.
+        std::string below = product;
+        std::size_t last = below.size();
+        while (below[--last] == '0') {
+          below[last] = '9';
+        }
+        --below[last];
+        below += std::string(tail, '9');
+        const std::string above = product + std::string(tail, '0') + "1";
+        const long exponent = -k - static_cast<long>(tail);
+        ASSERT_TRUE(read_alike(below + "e" + std::to_string(exponent)));
+        ASSERT_TRUE(read_alike(above + "e" + std::to_string(exponent - 1)));
+        ASSERT_TRUE(read_alike(product + "e" + std::to_string(-k)));
+      }
+    }
+  }
+  for (std::size_t nines = 1; nines <= 120; ++nines) { // 1 - 10^-nines
+    ASSERT_TRUE(read_alike(std::string(nines, '9') + "e-" + std::to_string(nines)));
+  }
+}
+
 TEST_F(SoftAgreement, DecimalReadingsAtTheEdgesOfTheRange) {
   for (const char *text :
        {"1e4932", "118973149535723176502e4912", "118973149535723176508e4912",
