@@ -501,7 +501,8 @@ public:
     if (size_ < n) {
       return quotient;
     }
-    assert(size_ < kLimbs && size_ - n < quotient.size());
+    // One quotient limb more than the three may be computed, and it is 0.
+    assert(size_ < kLimbs && size_ - n <= quotient.size());
     limbs_[size_] = 0; // the top of the first partial remainder
     for (std::size_t j = size_ - n + 1; j-- > 0;) {
       const uint64_t top = (static_cast<uint64_t>(limbs_[j + n]) << 32) | limbs_[j + n - 1];
