@@ -5,9 +5,14 @@ a C++ table of the types in stored_form.h, for the front-ends that do not
 read .ui files: positions, sizes, captions, fonts (face, pixel height,
 character set, bold), colours, the tab order, cursors and accessible names,
 and the controls' names once more as a list macro, so that code which gives
-each control a field of its own takes them from here.
-usage: form_description.py FORM.ui OUTPUT.h"""
+each control a field of its own takes them from here. With --web it writes
+the same form for the web page instead: its controls as an HTML fragment
+(captions, accessible names, tab order) and their places, faces, pixel
+heights and colours as a style sheet.
+usage: form_description.py FORM.ui OUTPUT.h
+       form_description.py --web FORM.ui OUTPUT.html OUTPUT.css"""
 
+import html
 import sys
 import xml.etree.ElementTree as ET
 
@@ -216,13 +221,99 @@ def header(form, source):
     return "\n".join(out)
 
 
+# The stored faces are the classic Windows ones; a browser elsewhere has
+# none of them, so each falls back to the metric-compatible face of Debian's
+# fonts-liberation, then to what every system has.
+WEB_FACES = {
+    "MS Sans Serif": ['"MS Sans Serif"', '"Microsoft Sans Serif"', '"Liberation Sans"', "Arial",
+                      "sans-serif"],
+    "Times New Roman": ['"Times New Roman"', '"Liberation Serif"', "Times", "serif"],
+}
+# What each kind of control is on the page. A label is a polite live
+# region, so that a screen reader reads a new result out.
+WEB_ELEMENTS = {
+    "Label": ('<div id="%s" class="control label" aria-live="polite" aria-atomic="true"%s>',
+              "</div>"),
+    "Edit": ('<input id="%s" class="control edit" type="text" autocomplete="off" spellcheck="false"%s>',
+             ""),
+    "Button": ('<button id="%s" class="control button" type="button"%s>', "</button>"),
+    "StaticText": ('<div id="%s" class="control static"%s>', "</div>"),
+}
+# An edit box holds up to this many characters, as the desktop boxes do.
+WEB_EDIT_LIMIT = 32767
+# A static text's border on each side: half of its four border widths of
+# one pixel (layout_rules.h).
+WEB_STATIC_PADDING = 2
+
+
+def web_font(font):
+    faces = WEB_FACES.get(font["face"], ['"%s"' % font["face"], "sans-serif"])
+    out = ["font-family: %s;" % ", ".join(faces), "font-size: %dpx;" % font["pixel_height"],
+           "font-weight: %s;" % ("bold" if font["bold"] else "normal")]
+    if font["color"] is not None:
+        out.append("color: rgb(%d, %d, %d);" % font["color"])
+    return out
+
+
+def web_fragment(form, source):
+    """The controls in the stored order; tab stops carry their place in
+    the tab order, which the page's script follows."""
+    out = ["<!-- Generated from %s by form_description.py; do not edit. -->" % source]
+    for c in form["controls"]:
+        opening, closing = WEB_ELEMENTS[c["kind"]]
+        attributes = ""
+        if c["tab_stop"]:
+            attributes += ' data-tab-order="%d"' % c["tab_order"]
+        else:
+            attributes += ' tabindex="-1"' if c["kind"] in ("Edit", "Button") else ""
+        if c["accessible_name"]:
+            attributes += ' aria-label="%s"' % html.escape(c["accessible_name"], quote=True)
+        if c["kind"] == "Edit":
+            attributes += ' maxlength="%d" value="%s"' % (WEB_EDIT_LIMIT,
+                                                          html.escape(c["text"], quote=True))
+            out.append(opening % (c["name"], attributes))
+        else:
+            out.append(opening % (c["name"], attributes) + html.escape(c["text"], quote=False)
+                       + closing)
+    return "\n".join(out) + "\n"
+
+
+def web_style(form, source):
+    """Each control at its stored place in CSS pixels (one CSS pixel is a
+    pixel at 96 per inch, the stored resolution). Edit boxes and buttons
+    keep their stored sizes; labels and static texts size themselves to
+    their text, as they do in the windows."""
+    out = ["/* Generated from %s by form_description.py; do not edit. */" % source,
+           "#%s {" % form["name"], *("  " + d for d in web_font(form["font"])), "}"]
+    for c in form["controls"]:
+        left, top, width, height = c["bounds"]
+        rules = ["left: %dpx;" % left, "top: %dpx;" % top]
+        if c["kind"] in ("Edit", "Button"):
+            rules += ["width: %dpx;" % width, "height: %dpx;" % height]
+        if c["kind"] == "StaticText":
+            rules.append("padding: %dpx;" % WEB_STATIC_PADDING)
+        if c["hand_cursor"]:
+            rules.append("cursor: pointer;")
+        rules += web_font(c["font"])
+        out += ["#%s {" % c["name"], *("  " + r for r in rules), "}"]
+    return "\n".join(out) + "\n"
+
+
 def main():
+    web = len(sys.argv) > 1 and sys.argv[1] == "--web"
+    args = sys.argv[2:] if web else sys.argv[1:]
+    if len(args) != (3 if web else 2):
+        sys.exit(__doc__)
     try:
-        form = read_form(sys.argv[1])
+        form = read_form(args[0])
     except FormError as e:
-        sys.exit("form_description.py: %s: %s" % (sys.argv[1], e))
-    with open(sys.argv[2], "w", encoding="utf-8") as f:
-        f.write(header(form, sys.argv[1].split("/")[-1]))
+        sys.exit("form_description.py: %s: %s" % (args[0], e))
+    source = args[0].split("/")[-1]
+    outputs = ([(args[1], web_fragment(form, source)), (args[2], web_style(form, source))]
+               if web else [(args[1], header(form, source))])
+    for path, text in outputs:
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
 
 
 if __name__ == "__main__":

@@ -70,5 +70,32 @@ class Form(unittest.TestCase):
         self.assertEqual(sorted(orders), list(range(len(orders))))
 
 
+class Web(unittest.TestCase):
+    """The page's fragment and style sheet: the rendered page is held to the
+    table in the browser (tests/web/e2e); here, what only the text shows."""
+
+    def test_texts_reach_the_page_as_text(self):
+        form = fd.read_form(UI)
+        button = next(c for c in form["controls"] if c["name"] == "Button1")
+        button["text"] = '<b>1 & "2"</b>'
+        button["accessible_name"] = 'a "quoted" <name>'
+        fragment = fd.web_fragment(form, "tform1.ui")
+        self.assertIn('>&lt;b&gt;1 &amp; "2"&lt;/b&gt;</button>', fragment)
+        self.assertIn('aria-label="a &quot;quoted&quot; &lt;name&gt;"', fragment)
+        self.assertNotIn("<b>", fragment)
+
+    def test_tab_stops_carry_their_order_and_faces_fall_back(self):
+        form = fd.read_form(UI)
+        fragment = fd.web_fragment(form, "tform1.ui")
+        for c in form["controls"]:
+            order = 'data-tab-order="%d"' % c["tab_order"]
+            line = next(x for x in fragment.splitlines() if 'id="%s"' % c["name"] in x)
+            self.assertEqual(order in line, c["tab_stop"], line)
+        style = fd.web_style(form, "tform1.ui")
+        self.assertIn('font-family: "Times New Roman", "Liberation Serif", Times, serif;', style)
+        self.assertIn('font-family: "MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans",'
+                      ' Arial, sans-serif;', style)
+
+
 if __name__ == "__main__":
     unittest.main()
