@@ -374,7 +374,7 @@ TEST_F(SoftAgreement, DecimalReadingsAHairFromAValueTheFormatHolds) {
       std::string held = five_to_the(k);
       std::string product(held.size() + 11, '0');
       for (std::size_t i = held.size(); i-- > 0;) {
-        long carry = static_cast<long>(held[i] - '0') * odd;
+        std::int64_t carry = static_cast<std::int64_t>(held[i] - '0') * odd;
         for (std::size_t j = i + 11; carry != 0; --j) {
           carry += product[j] - '0';
           product[j] = static_cast<char>('0' + carry % 10);
