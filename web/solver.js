@@ -91,26 +91,73 @@ export async function loadSolver(source) {
   const kSeparatorCapacity = 16;
   let separator = ".";
 
-  // A view made afresh each time: a grown memory leaves old views empty.
-  const bytes = (pointer, length) => new Uint8Array(memory.buffer, pointer, length);
-  const text = (pointer, length) => decoder.decode(bytes(pointer, length));
+  // The module allocates nothing, so its memory does not grow; should it
+  // ever, the old buffer is detached (its views then have no bytes) and a
+  // new view is made.
+  let heap = new Uint8Array(memory.buffer);
+  const view = () => (heap.byteLength !== 0 ? heap : (heap = new Uint8Array(memory.buffer)));
+  const text = (pointer, length) => {
+    const h = view();
+    if (length > 256) {
+      return decoder.decode(h.subarray(pointer, pointer + length));
+    }
+    // The module's output is well-formed UTF-8 (it quotes what TextEncoder
+    // wrote); a short one is decoded here, as TextDecoder's call costs
+    // about as much as the solve itself.
+    let s = "";
+    const end = pointer + length;
+    for (let p = pointer; p < end;) {
+      const c = h[p];
+      if (c < 0x80) {
+        s += String.fromCharCode(c);
+        p += 1;
+      } else if (c < 0xE0) {
+        s += String.fromCharCode(((c & 0x1F) << 6) | (h[p + 1] & 0x3F));
+        p += 2;
+      } else if (c < 0xF0) {
+        s += String.fromCharCode(((c & 0x0F) << 12) | ((h[p + 1] & 0x3F) << 6) | (h[p + 2] & 0x3F));
+        p += 3;
+      } else {
+        const u = ((c & 0x07) << 18) | ((h[p + 1] & 0x3F) << 12) | ((h[p + 2] & 0x3F) << 6) |
+                  (h[p + 3] & 0x3F);
+        s += String.fromCharCode(0xD7C0 + (u >> 10), 0xDC00 | (u & 0x3FF));
+        p += 4;
+      }
+    }
+    return s;
+  };
+  // The bytes of s at pointer, or -1 when they need more than room. Short
+  // ASCII texts, the usual coefficients, are copied by hand: encodeInto's
+  // call costs more than the copy.
   const write = (s, pointer, room) => {
-    const { read, written } = encoder.encodeInto(s, bytes(pointer, room));
+    const h = view();
+    if (s.length <= 64 && s.length <= room) {
+      let i = 0;
+      while (i < s.length && s.charCodeAt(i) < 0x80) {
+        h[pointer + i] = s.charCodeAt(i);
+        i += 1;
+      }
+      if (i === s.length) {
+        return i;
+      }
+    }
+    const { read, written } = encoder.encodeInto(s, h.subarray(pointer, pointer + room));
     return read === s.length ? written : -1;
+  };
+
+  const input = (s, which) => {
+    const n = write(String(s), inputs[which], capacity);
+    if (n < 0) {
+      throw new RangeError(`coefficient ${"abc"[which]} is over ${capacity} bytes of UTF-8`);
+    }
+    return n;
   };
 
   return {
     inputCapacity: capacity,
 
     solve(a, b, c) {
-      const lengths = [a, b, c].map((s, i) => {
-        const n = write(String(s), inputs[i], capacity);
-        if (n < 0) {
-          throw new RangeError(`coefficient ${"abc"[i]} is over ${capacity} bytes of UTF-8`);
-        }
-        return n;
-      });
-      const fault = q.qs_solve(...lengths);
+      const fault = q.qs_solve(input(a, 0), input(b, 1), input(c, 2));
       const output = text(q.qs_output(), q.qs_output_length());
       if (fault === 0) {
         return { ok: true, text: output };
