@@ -65,7 +65,10 @@ async function instantiate(source, imports) {
     if (!source.ok) {
       throw new Error(`quadsolve.wasm: ${source.status} ${source.statusText} from ${source.url}`);
     }
-    return (await WebAssembly.instantiateStreaming(source, imports)).instance;
+    if (typeof WebAssembly.instantiateStreaming === "function") {
+      return (await WebAssembly.instantiateStreaming(source, imports)).instance;
+    }
+    source = await source.arrayBuffer(); // a runtime without the streaming compiler
   }
   if (source instanceof ArrayBuffer || ArrayBuffer.isView(source)) {
     return (await WebAssembly.instantiate(source, imports)).instance;

@@ -7,7 +7,9 @@
 # page's module is a reactor (web/CMakeLists.txt).
 set(CMAKE_SYSTEM_NAME WASI)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
-# CMake 3.25 has no platform file of its own for WASI.
+# CMake 3.25 has no platform file of its own for WASI: ours
+# (Platform/WASI.cmake) sets the suffix again after CMake's generic
+# defaults have cleared it.
 list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
 set(CMAKE_EXECUTABLE_SUFFIX .wasm)
 
@@ -37,8 +39,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Debian's wasm32 libc++abi has no __cxa_throw: no exceptions, and so none
-# of the solver's throwing functions. A stack that overflows traps at
-# address 0 instead of running into the static data after it.
+# of the solver's throwing functions. The stack comes first in memory,
+# so that one that overflows traps below address 0 instead of running
+# into the static data.
 set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--stack-first)
 # Debian's wasm32 libc and libc++ carry their DWARF, which a page would
