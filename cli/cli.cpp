@@ -93,14 +93,18 @@ int run_cli(std::span<const std::string_view> args, Streams io,
   if (o.batch) {
     return batch_exit_code(run_batch(io.in, io.out, sep), io.err);
   }
-  try {
-    std::string result = solve(o.coefficients[0], o.coefficients[1], o.coefficients[2], sep);
-    std::replace(result.begin(), result.end(), '\r', '\n');
-    return write_output(io, result);
-  } catch (const Failure &failure) {
-    write_line(io.err, report_text(failure.message()));
+  const std::string_view a = o.coefficients[0];
+  const std::string_view b = o.coefficients[1];
+  const std::string_view c = o.coefficients[2];
+  ResultText result;
+  const Fault fault = solve_into(result, a, b, c, sep);
+  if (fault != Fault::None) {
+    write_line(io.err, report_text(fault_message(fault, fault_subject(fault, a, b, c)).str()));
     return kExitFailure;
   }
+  std::string text(result.view());
+  std::replace(text.begin(), text.end(), '\r', '\n');
+  return write_output(io, text);
 }
 
 } // namespace quadsolve::cli

@@ -2,7 +2,9 @@
 #include "cli.h"
 #include "system_separator.h"
 
+#ifndef __wasi__
 #include <csignal>
+#endif
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +31,11 @@ int wmain(int argc, wchar_t **argv) {
 #else
 
 int main(int argc, char **argv) {
-  // A closed pipe is reported as a write error with exit code 1.
+  // A closed pipe is reported as a write error with exit code 1. WASI has
+  // no signals: there such a write fails by itself.
+#ifndef __wasi__
   std::signal(SIGPIPE, SIG_IGN);
+#endif
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   quadsolve::cli::FdSource in(0);
   quadsolve::cli::FdSink out(1);

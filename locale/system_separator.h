@@ -12,7 +12,8 @@ namespace quadsolve {
 // generated C locales are needed), from the user's regional settings
 // (GetLocaleInfoEx, LOCALE_SDECIMAL) on Windows. A Linux build without Qt
 // asks the C library (decimal_separator_of_c_locale of the environment's
-// locale).
+// locale), and so does a WASI build, where the C library has no locale
+// data and the answer is always ".".
 DecimalSeparator system_decimal_separator();
 
 // A decimal symbol as Windows gives it (up to three UTF-16 units): its

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "failure.h"
 
-#include <cassert>
-
 namespace quadsolve {
 
 std::string MessageParts::str() const {
@@ -49,24 +47,14 @@ std::string_view fault_kind_name(Fault fault) noexcept {
   return {};
 }
 
-void raise_fault(Fault fault, std::string_view text) {
-  assert(fault != Fault::None);
-  std::string message = fault_message(fault, text).str();
-  switch (fault) {
-  case Fault::Overflow:
-    throw EOverflow(std::move(message));
-  case Fault::InvalidOp:
-    throw EInvalidOp(std::move(message));
-  case Fault::ZeroDivide:
-    throw EZeroDivide(std::move(message));
-  default:
-    throw EConvertError(std::move(message));
-  }
+bool report_takes_period(std::string_view message) noexcept {
+  return !message.empty() &&
+         static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.');
 }
 
 std::string report_text(std::string_view message) {
   std::string text(message);
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) {
+  if (report_takes_period(message)) {
     text += '.';
   }
   return text;

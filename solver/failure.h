@@ -75,6 +75,7 @@ public:
 };
 
 // Raises the Failure of the fault's kind with its message. fault is not None.
+// Not defined in a build without exceptions (QUADSOLVE_EXCEPTIONS off).
 [[noreturn]] void raise_fault(Fault fault, std::string_view text);
 
 // The text an error report shows: the message, with a period appended when
@@ -85,5 +86,11 @@ public:
 //   report_text("Why?")                    -> "Why?."
 //   report_text("")                        -> ""
 std::string report_text(std::string_view message);
+
+// The rule alone, for callers that build the report in a buffer of their
+// own: whether report_text appends a period to message.
+//   report_takes_period("Floating point overflow") -> true
+//   report_takes_period("Done.")                   -> false
+bool report_takes_period(std::string_view message) noexcept;
 
 } // namespace quadsolve

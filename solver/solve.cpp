@@ -46,14 +46,4 @@ Fault solve_into(ResultText &out, std::string_view a, std::string_view b, std::s
   return solve_into<Extended>(out, a, b, c, sep);
 }
 
-std::string solve(std::string_view a, std::string_view b, std::string_view c,
-                  DecimalSeparator sep) {
-  ResultText out;
-  const Fault f = solve_into(out, a, b, c, sep);
-  if (f != Fault::None) {
-    raise_fault(f, fault_subject(f, a, b, c));
-  }
-  return std::string(out.view());
-}
-
 } // namespace quadsolve

@@ -47,7 +47,8 @@ Fault solve_into(ResultText &out, std::string_view a, std::string_view b, std::s
 // The same for callers that want results as strings and failures as
 // exceptions: returns the result text, or raises the Failure
 // (EConvertError, EOverflow, EInvalidOp, EZeroDivide) of the first step
-// that fails; later coefficients are then not read.
+// that fails; later coefficients are then not read. A build without
+// exceptions (QUADSOLVE_EXCEPTIONS off) does not define it.
 std::string solve(std::string_view a, std::string_view b, std::string_view c,
                   DecimalSeparator sep = {});
 

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "text_to_float_impl.h"
 
-#include "extended.h"
-#include "failure.h"
-
 namespace quadsolve {
 
 namespace {
@@ -66,22 +63,6 @@ std::optional<DecimalText> parse_decimal_text(std::string_view s, DecimalSeparat
     return std::nullopt;
   }
   return d;
-}
-
-double text_to_float(std::string_view text, DecimalSeparator sep) {
-  const FloatReading r = [&] {
-    [[maybe_unused]] const PrecisionScope scope;
-    return read_float<Extended>(text, sep);
-  }();
-  switch (r.status) {
-  case FloatStatus::Ok:
-    return r.value;
-  case FloatStatus::Overflow:
-    raise_fault(Fault::Overflow, text);
-  case FloatStatus::Invalid:
-    break;
-  }
-  raise_fault(Fault::InvalidA, text);
 }
 
 } // namespace quadsolve

@@ -24,7 +24,7 @@ namespace quadsolve {
 
 // Raises EConvertError (not a number by the grammar above, or beyond the
 // extended range) or EOverflow (beyond the double range) with their
-// messages.
+// messages. Not defined in a build without exceptions.
 double text_to_float(std::string_view text, DecimalSeparator sep = {});
 
 } // namespace quadsolve

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "text_to_int.h"
 
-#include "failure.h"
-
 namespace quadsolve {
 
 namespace {
@@ -98,14 +96,6 @@ std::optional<std::int32_t> read_int(std::string_view s) noexcept {
     return std::nullopt;
   }
   return static_cast<std::int32_t>(*magnitude);
-}
-
-std::int32_t text_to_int(std::string_view text) {
-  const std::optional<std::int32_t> v = read_int(text);
-  if (!v) {
-    raise_fault(Fault::InvalidB, text);
-  }
-  return *v;
 }
 
 } // namespace quadsolve

@@ -20,7 +20,8 @@ namespace quadsolve {
 //   text_to_int("2147483648") -> throws EConvertError
 std::optional<std::int32_t> read_int(std::string_view s) noexcept;
 
-// read_int, raising EConvertError with its message on failure.
+// read_int, raising EConvertError with its message on failure. Not defined
+// in a build without exceptions.
 std::int32_t text_to_int(std::string_view text);
 
 } // namespace quadsolve

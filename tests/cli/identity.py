@@ -3,7 +3,7 @@
 """One quadsolve-cli against another on the same 1,000,000-odd lines, byte
 for byte: the x86-64 Linux program, on the x87 unit, is the reference; the
 other is a build on another extended type or for another system (the
-portable type, Windows under Wine, ARM64 under qemu). The lines are the
+portable type, Windows under Wine, ARM64 under qemu, WASI under Node). The lines are the
 exact-model corpus at a larger scale (everyday inputs, rounding boundaries,
 extremes, hexadecimal, malformed texts), with both separators, and lines
 that break the batch format (field counts, invalid UTF-8, CRLF, a

@@ -2,7 +2,8 @@
 """Feeds the corpus through quadsolve-cli --batch with the separators "."
 and "," and checks every output line against the exact model.
 usage: compare_batch.py QUADSOLVE_CLI [SCALE [RUNNER...]]
-RUNNER is a command that runs the CLI, for a Windows build under Wine."""
+RUNNER is a command that runs the CLI: a Windows build under Wine, an ARM64
+one under qemu, the WASI one under Node."""
 
 import json
 import os

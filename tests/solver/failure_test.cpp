@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace quadsolve::test {
 namespace {
 
@@ -30,6 +32,8 @@ TEST(ReportText, AppendsAPeriodAfterBytesAboveThePeriod) {
   };
   for (const auto &row : rows) {
     EXPECT_EQ(report_text(row.message), row.shown) << row.message;
+    EXPECT_EQ(report_takes_period(row.message), std::string_view(row.shown) != row.message)
+        << row.message;
   }
 }
 

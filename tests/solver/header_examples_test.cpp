@@ -40,6 +40,8 @@ TEST(HeaderExamples, Failure) {
   EXPECT_EQ(report_text("Done."), "Done.");
   EXPECT_EQ(report_text("Why?"), "Why?.");
   EXPECT_EQ(report_text(""), "");
+  EXPECT_TRUE(report_takes_period("Floating point overflow"));
+  EXPECT_FALSE(report_takes_period("Done."));
 }
 
 TEST(HeaderExamples, TextToFloat) {

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the web preset with Debian's WebAssembly toolchain (clang-14 for
+# wasm32-wasi, wasi-libc, libc++): the page's module quadsolve.wasm and
+# quadsolve-cli as a WASI program, runs their tests under Node (ctest
+# --preset web), then holds the WASI quadsolve-cli's output to the x86-64
+# program's on a million lines.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+# binaryen's wasm-opt, found on the PATH, is run by clang's link step.
+packages=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
+          libclang-rt-14-dev-wasm32 binaryen nodejs)
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  if [ "$(id -u)" != 0 ]; then
+    sudo_cmd=(sudo)
+  fi
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+fi
+
+cmake --preset web
+cmake --build --preset web -j2
+ctest --preset web
+# Byte for byte the x86-64 program's output, on a million lines.
+if [ ! -x build/dev/cli/quadsolve-cli ]; then
+  cmake --preset dev >/dev/null && cmake --build --preset dev -j2 --target quadsolve-cli
+fi
+python3 tests/cli/identity.py build/dev/cli/quadsolve-cli \
+  node tests/web/run_wasi.mjs build/web/cli/quadsolve-cli.wasm
+
+# The page:

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: MIT
+// The solver for JavaScript: loads quadsolve.wasm and speaks to its C
+// interface (web/module/quadsolve_module.cpp) in strings. A plain ES
+// module with no dependencies, the same file in the browser and in Node 18
+// and later.
+//
+//   const solver = await loadSolver("quadsolve.wasm");
+//   solver.solve("1", "-3", "2")
+//     -> {ok: true, text: "Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00"}
+//   solver.solve("abc", "1", "1")
+//     -> {ok: false, kind: "EConvertError",
+//         message: "'abc' is not a valid floating point value."}
+//   solver.setSeparator(",") -> true; solver.separator -> ","
+//   solver.solve("0,5", "-3", "4").text
+//     -> "Дискриминант равен 1,00\rКорни уравнения\rX1=4,00 X2=2,00"
+//   solver.setSeparator("e") -> false; solver.separator -> "."
+//
+// The result's lines are separated by a lone CR, as the window's label
+// has them. message is the error report's text: the fault's message with
+// the offending text quoted exactly and the closing period.
+//
+// Texts travel as UTF-8. A text longer than the module's buffer
+// (inputCapacity bytes of UTF-8, room for the 32,767 characters an edit
+// box holds) makes solve throw a RangeError: the page limits its boxes, so
+// a user never meets it. A lone surrogate in a JS string has no UTF-8
+// form; TextEncoder writes U+FFFD for it, and that is the character a
+// message then quotes.
+
+const kWasi = "wasi_snapshot_preview1";
+const kErrnoNosys = 52;
+
+// A reactor built without assertions imports nothing; should a build
+// import a few WASI functions (an assertion writes to stderr, then
+// aborts), these stand in for them: no WASI runtime is needed.
+function wasiStubs(memory) {
+  return {
+    fd_write(fd, iovs, iovsLength, writtenPointer) {
+      // Discarded, but reported as written so that the writer does not
+      // try again.
+      const view = new DataView(memory().buffer);
+      let total = 0;
+      for (let i = 0; i < iovsLength; ++i) {
+        total += view.getUint32(iovs + i * 8 + 4, true);
+      }
+      view.setUint32(writtenPointer, total, true);
+      return 0;
+    },
+    fd_seek: () => kErrnoNosys,
+    fd_close: () => kErrnoNosys,
+    fd_fdstat_get: () => kErrnoNosys,
+    environ_sizes_get: () => kErrnoNosys,
+    environ_get: () => kErrnoNosys,
+    proc_exit(code) {
+      throw new Error(`quadsolve.wasm stopped (exit code ${code})`);
+    },
+  };
+}
+
+async function instantiate(source, imports) {
+  if (typeof source === "string" || source instanceof URL) {
+    source = fetch(source);
+  }
+  source = await source;
+  if (typeof Response !== "undefined" && source instanceof Response) {
+    if (!source.ok) {
+      throw new Error(`quadsolve.wasm: ${source.status} ${source.statusText} from ${source.url}`);
+    }
+    if (typeof WebAssembly.instantiateStreaming === "function") {
+      return (await WebAssembly.instantiateStreaming(source, imports)).instance;
+    }
+    source = await source.arrayBuffer(); // a runtime without the streaming compiler
+  }
+  if (source instanceof ArrayBuffer || ArrayBuffer.isView(source)) {
+    return (await WebAssembly.instantiate(source, imports)).instance;
+  }
+  throw new TypeError(
+      "loadSolver: the module's source is a URL, a Response, an ArrayBuffer or a Uint8Array");
+}
+
+// source: a URL (string or URL), a Response or a promise of one (served as
+// application/wasm), an ArrayBuffer or a Uint8Array of the module.
+export async function loadSolver(source) {
+  let memory = null;
+  const instance = await instantiate(source, { [kWasi]: wasiStubs(() => memory) });
+  const q = instance.exports;
+  memory = q.memory;
+  if (typeof q._initialize === "function") {
+    q._initialize();
+  }
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+  const capacity = q.qs_input_capacity();
+  const inputs = [q.qs_input(0), q.qs_input(1), q.qs_input(2)];
+  const kSeparatorCapacity = 16;
+  let separator = ".";
+
+  // The module allocates nothing, so its memory does not grow; should it
+  // ever, the old buffer is detached (its views then have no bytes) and a
+  // new view is made.
+  let heap = new Uint8Array(memory.buffer);
+  const view = () => (heap.byteLength !== 0 ? heap : (heap = new Uint8Array(memory.buffer)));
+  const text = (pointer, length) => {
+    const h = view();
+    if (length > 256) {
+      return decoder.decode(h.subarray(pointer, pointer + length));
+    }
+    // The module's output is well-formed UTF-8 (it quotes what TextEncoder
+    // wrote); a short one is decoded here, as TextDecoder's call costs
+    // about as much as the solve itself.
+    let s = "";
+    const end = pointer + length;
+    for (let p = pointer; p < end;) {
+      const c = h[p];
+      if (c < 0x80) {
+        s += String.fromCharCode(c);
+        p += 1;
+      } else if (c < 0xE0) {
+        s += String.fromCharCode(((c & 0x1F) << 6) | (h[p + 1] & 0x3F));
+        p += 2;
+      } else if (c < 0xF0) {
+        s += String.fromCharCode(((c & 0x0F) << 12) | ((h[p + 1] & 0x3F) << 6) | (h[p + 2] & 0x3F));
+        p += 3;
+      } else {
+        const u = ((c & 0x07) << 18) | ((h[p + 1] & 0x3F) << 12) | ((h[p + 2] & 0x3F) << 6) |
+                  (h[p + 3] & 0x3F);
+        s += String.fromCharCode(0xD7C0 + (u >> 10), 0xDC00 | (u & 0x3FF));
+        p += 4;
+      }
+    }
+    return s;
+  };
+  // The bytes of s at pointer, or -1 when they need more than room. Short
+  // ASCII texts, the usual coefficients, are copied by hand: encodeInto's
+  // call costs more than the copy.
+  const write = (s, pointer, room) => {
+    const h = view();
+    if (s.length <= 64 && s.length <= room) {
+      let i = 0;
+      while (i < s.length && s.charCodeAt(i) < 0x80) {
+        h[pointer + i] = s.charCodeAt(i);
+        i += 1;
+      }
+      if (i === s.length) {
+        return i;
+      }
+    }
+    const { read, written } = encoder.encodeInto(s, h.subarray(pointer, pointer + room));
+    return read === s.length ? written : -1;
+  };
+
+  const input = (s, which) => {
+    const n = write(String(s), inputs[which], capacity);
+    if (n < 0) {
+      throw new RangeError(`coefficient ${"abc"[which]} is over ${capacity} bytes of UTF-8`);
+    }
+    return n;
+  };
+
+  return {
+    inputCapacity: capacity,
+
+    solve(a, b, c) {
+      const fault = q.qs_solve(input(a, 0), input(b, 1), input(c, 2));
+      const output = text(q.qs_output(), q.qs_output_length());
+      if (fault === 0) {
+        return { ok: true, text: output };
+      }
+      return { ok: false, kind: text(q.qs_kind(), q.qs_kind_length()), message: output };
+    },
+
+    // Whether s becomes the separator of later solves (one character that
+    // cannot be confused with a number's other parts); when it does not,
+    // the separator is ".".
+    setSeparator(s) {
+      const pointer = q.qs_separator_input();
+      const n = write(String(s), pointer, kSeparatorCapacity);
+      // A text that does not even fit is more than one character: refused
+      // as the empty text is.
+      const accepted = q.qs_set_separator(Math.max(n, 0)) === 1;
+      // Read back, so that a lone surrogate shows as the U+FFFD it became.
+      separator = accepted ? text(pointer, n) : ".";
+      return accepted;
+    },
+
+    get separator() {
+      return separator;
+    },
+  };
+}
