@@ -4,14 +4,17 @@
 # wasm32-wasi, wasi-libc, libc++): the page's module quadsolve.wasm and
 # quadsolve-cli as a WASI program, runs their tests under Node (ctest
 # --preset web), then holds the WASI quadsolve-cli's output to the x86-64
-# program's on a million lines.
+# program's on a million lines; last, the page (build/web/site/, built with
+# the preset) end to end in headless Chromium. With --build-only it
+# installs, builds the site and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 # binaryen's wasm-opt, found on the PATH, is run by clang's link step.
+# Chromium, its driver and Debian's selenium drive the page's tests.
 packages=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
-          libclang-rt-14-dev-wasm32 binaryen nodejs)
+          libclang-rt-14-dev-wasm32 binaryen nodejs chromium chromium-driver python3-selenium)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
@@ -31,6 +34,10 @@ fi
 
 cmake --preset web
 cmake --build --preset web -j2
+# scripts/run.sh --web wants the site alone.
+if [ "${1:-}" = --build-only ]; then
+  exit 0
+fi
 ctest --preset web
 # Byte for byte the x86-64 program's output, on a million lines.
 if [ ! -x build/dev/cli/quadsolve-cli ]; then
@@ -39,4 +46,6 @@ fi
 python3 tests/cli/identity.py build/dev/cli/quadsolve-cli \
   node tests/web/run_wasi.mjs build/web/cli/quadsolve-cli.wasm
 
-# The page:
+# The page: Debian's own interpreter, where python3-selenium lives.
+/usr/bin/python3 tests/web/e2e/page_test.py build/web/site build/dev/cli/quadsolve-cli \
+  build/web/screenshots

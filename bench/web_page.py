@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The web page's weight and start. Weight: every file of the built site,
+raw and gzip'd (-9), as a static host would send them compressed. Start:
+from navigation until the first solve is possible (the page's
+"quadsolve-ready" mark), side by side with the same page without the
+module (a solver.js that loads nothing, an empty quadsolve.wasm), in one
+headless Chromium, the two pages taking turns, the cache and the service
+worker bypassed so that every load fetches and compiles everything; the
+medians of RUNS loads each.
+usage: bench/web_page.py SITE_DIR [RUNS]"""
+
+import gzip
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
+import serve  # noqa: E402
+
+NO_MODULE = """export async function loadSolver() {
+  return { separator: ".", setSeparator: () => true, solve: () => ({ ok: true, text: "" }) };
+}
+"""
+
+
+def weight(site):
+    rows = []
+    for name in sorted(os.listdir(site)):
+        with open(os.path.join(site, name), "rb") as f:
+            data = f.read()
+        rows.append((name, len(data), len(gzip.compress(data, 9))))
+    return rows
+
+
+def ready_ms(driver, url):
+    driver.get(url)
+    for _ in range(400):
+        mark = driver.execute_script(
+            "const m = performance.getEntriesByName('quadsolve-ready'); "
+            "return m.length ? m[0].startTime : null")
+        if mark is not None:
+            return mark
+        driver.execute_script("return new Promise(r => setTimeout(r, 10))")
+    raise SystemExit("the page never became ready: " + url)
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        sys.exit(__doc__)
+    site = sys.argv[1]
+    runs = int(sys.argv[2]) if len(sys.argv) == 3 else 25
+    rows = weight(site)
+    print("%-22s %9s %9s" % ("file", "bytes", "gzip -9"))
+    for name, raw, packed in rows:
+        print("%-22s %9d %9d" % (name, raw, packed))
+    print("%-22s %9d %9d" % ("all", sum(r[1] for r in rows), sum(r[2] for r in rows)))
+
+    with tempfile.TemporaryDirectory() as tmp:
+        bare = os.path.join(tmp, "bare")
+        shutil.copytree(site, bare)
+        with open(os.path.join(bare, "solver.js"), "w") as f:
+            f.write(NO_MODULE)
+        open(os.path.join(bare, "quadsolve.wasm"), "wb").close()
+        servers = {"page": serve.start(site), "without the module": serve.start(bare)}
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for argument in ["--headless=new", "--no-sandbox", "--user-data-dir=" + tmp + "/profile"]:
+            options.add_argument(argument)
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        driver.execute_cdp_cmd("Network.enable", {})
+        driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
+        times = {name: [] for name in servers}
+        try:
+            for _ in range(runs):
+                for name, server in servers.items():
+                    url = "http://127.0.0.1:%d/" % server.server_port
+                    times[name].append(ready_ms(driver, url))
+        finally:
+            driver.quit()
+            for server in servers.values():
+                server.shutdown()
+    medians = {name: statistics.median(t) for name, t in times.items()}
+    print("navigation to the first solve possible, median of %d loads, cache off:" % runs)
+    for name, m in medians.items():
+        q = statistics.quantiles(times[name], n=4)
+        print("  %-20s %6.1f ms  (quartiles %.1f-%.1f)" % (name, m, q[0], q[2]))
+    print("  page / without the module: %.2fx the time"
+          % (medians["page"] / medians["without the module"]))
+
+
+if __name__ == "__main__":
+    main()

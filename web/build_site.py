@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Assembles the web page into a folder that any static host can serve:
+index.html with the form's controls from the stored form, form.css with
+their places and faces, the page's own files, the solver module, the web
+app manifest with its icons (192 and 512 pixels, from the program's SVG
+icon), and the service worker with the list of files it keeps offline.
+usage: build_site.py FORM.ui MODULE.wasm OUTPUT_DIR"""
+
+import hashlib
+import html
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, os.path.join(ROOT, "shell"))
+import form_description  # noqa: E402
+
+# The installed app's name, and its short name: the program's title, which
+# the title rule makes of the program's name "quadsolve" unchanged.
+APP_NAME = "Решение квадратного уравнения"
+APP_TITLE = "quadsolve"
+DESCRIPTION = ("Точное решение квадратного уравнения a·x² + b·x + c = 0 "
+               "в 80-битной арифметике")
+THEME_COLOR = "#0a246a"
+BACKGROUND_COLOR = "#d4d0c8"
+ICON_SIZES = (192, 512)
+COPIED = ("app.js", "solver.js", "style.css", "stop.svg")
+
+
+def fill(template, values):
+    for key, value in values.items():
+        template = template.replace("@%s@" % key, value)
+    leftover = re.search(r"@[A-Z_]+@", template)
+    if leftover:
+        raise SystemExit("build_site.py: a placeholder is left: %s" % leftover.group())
+    return template
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    ui, module, out = sys.argv[1:]
+    try:
+        form = form_description.read_form(ui)
+    except form_description.FormError as e:
+        sys.exit("build_site.py: %s: %s" % (ui, e))
+    source = os.path.basename(ui)
+    if os.path.isdir(out):
+        shutil.rmtree(out)
+    os.makedirs(out)
+
+    def write(name, text):
+        with open(os.path.join(out, name), "w", encoding="utf-8") as f:
+            f.write(text)
+
+    with open(os.path.join(HERE, "index.html.in"), encoding="utf-8") as f:
+        page = fill(f.read(), {
+            "CAPTION": html.escape(form["caption"], quote=False),
+            "DESCRIPTION": html.escape(DESCRIPTION, quote=True),
+            "THEME_COLOR": THEME_COLOR,
+            "FORM": form["name"],
+            "CONTROLS": form_description.web_fragment(form, source).rstrip("\n"),
+            "TITLE": html.escape(APP_TITLE, quote=False),
+        })
+    write("index.html", page)
+    write("form.css", form_description.web_style(form, source))
+    for name in COPIED:
+        shutil.copyfile(os.path.join(HERE, name), os.path.join(out, name))
+    shutil.copyfile(module, os.path.join(out, "quadsolve.wasm"))
+    icon = os.path.join(ROOT, "shell", "icons", "quadsolve.svg")
+    shutil.copyfile(icon, os.path.join(out, "icon.svg"))
+    for size in ICON_SIZES:
+        subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o",
+                        os.path.join(out, "icon-%d.png" % size), icon], check=True)
+    manifest = {
+        "name": APP_NAME,
+        "short_name": APP_TITLE,
+        "description": DESCRIPTION,
+        "lang": "ru",
+        "dir": "ltr",
+        "start_url": "./",
+        "scope": "./",
+        "display": "standalone",
+        "background_color": BACKGROUND_COLOR,
+        "theme_color": THEME_COLOR,
+        "icons": [{"src": "icon-%d.png" % s, "sizes": "%dx%d" % (s, s), "type": "image/png"}
+                  for s in ICON_SIZES] + [{"src": "icon.svg", "sizes": "any",
+                                           "type": "image/svg+xml"}],
+    }
+    write("manifest.webmanifest", json.dumps(manifest, ensure_ascii=False, indent=2) + "\n")
+
+    # Every file but the worker itself, and the page under its folder's
+    # own address too, as a visitor first asks for it.
+    files = sorted(os.listdir(out))
+    digest = hashlib.sha256()
+    for name in files:
+        with open(os.path.join(out, name), "rb") as f:
+            digest.update(name.encode() + b"\0" + f.read())
+    with open(os.path.join(HERE, "sw.js"), encoding="utf-8") as f:
+        worker = f.read()
+    write("sw.js", "const CACHE = %s;\nconst FILES = %s;\n%s" % (
+        json.dumps("quadsolve-" + digest.hexdigest()[:16]), json.dumps(["./"] + files), worker))
+
+
+if __name__ == "__main__":
+    main()
