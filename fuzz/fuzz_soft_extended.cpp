@@ -3,6 +3,7 @@
 // from the input go through every operation, compared on all 80 bits; or
 // the input is read as a decimal text, compared with the C library's
 // correctly rounded reading.
+#include "extended_bits.h"
 #include "native_extended.h"
 #include "oracle_check.h"
 #include "soft_extended.h"
@@ -24,24 +25,9 @@ namespace {
 
 using quadsolve::NativeExtended;
 using quadsolve::SoftExtended;
-using Raw = std::array<unsigned char, sizeof(NativeExtended)>;
-
-NativeExtended to_native(SoftExtended s) {
-  Raw raw{};
-  const std::uint64_t sig = s.significand();
-  const std::uint16_t se = s.sign_exponent();
-  std::memcpy(raw.data(), &sig, sizeof sig);
-  std::memcpy(raw.data() + 8, &se, sizeof se);
-  return std::bit_cast<NativeExtended>(raw);
-}
-
 bool same(NativeExtended n, SoftExtended s) {
-  const Raw raw = std::bit_cast<Raw>(n);
-  std::uint64_t sig = 0;
-  std::uint16_t se = 0;
-  std::memcpy(&sig, raw.data(), sizeof sig);
-  std::memcpy(&se, raw.data() + 8, sizeof se);
-  return sig == s.significand() && se == s.sign_exponent();
+  const SoftExtended m = quadsolve::from_native(n);
+  return m.significand() == s.significand() && m.sign_exponent() == s.sign_exponent();
 }
 
 // Ten bytes as an operand the unit itself could have made: the integer bit
@@ -58,8 +44,8 @@ SoftExtended operand(const std::uint8_t *p) {
 }
 
 void check_operations(SoftExtended x, SoftExtended y) {
-  const NativeExtended nx = to_native(x);
-  const NativeExtended ny = to_native(y);
+  const NativeExtended nx = quadsolve::to_native(x);
+  const NativeExtended ny = quadsolve::to_native(y);
   check(same(nx + ny, x + y));
   check(same(nx - ny, x - y));
   check(same(nx * ny, x * y));

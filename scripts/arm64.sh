@@ -13,22 +13,7 @@ bash scripts/setup.sh
 # foreign program to qemu by itself, 32-bit x86 ones included, and Wine's
 # 32-bit loader would then seem to run on a machine that cannot run it.
 packages=(g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user googletest)
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  if [ "$(id -u)" != 0 ]; then
-    sudo_cmd=(sudo)
-  fi
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
-fi
+bash scripts/apt-missing.sh "${packages[@]}"
 
 cmake --preset linux-arm64
 cmake --build --preset linux-arm64

@@ -2,6 +2,7 @@
 // The worked examples in the solver's header comments, exactly as written
 // there, so that the documentation cannot drift from the code.
 #include "decimal_separator.h"
+#include "extended_bits.h"
 #include "failure.h"
 #include "float_to_text.h"
 #include "soft_extended.h"
@@ -15,6 +16,15 @@
 
 namespace quadsolve::test {
 namespace {
+
+#if QUADSOLVE_HAVE_NATIVE_EXTENDED
+TEST(HeaderExamples, ExtendedBits) {
+  EXPECT_EQ(to_native(SoftExtended::from_fields(0x3FFF, 1ULL << 63)).to_double(), 1.0);
+  const SoftExtended minus_two = from_native(NativeExtended::from_double(-2.0));
+  EXPECT_EQ(minus_two.sign_exponent(), 0xC000);
+  EXPECT_EQ(minus_two.significand(), 1ULL << 63);
+}
+#endif
 
 TEST(HeaderExamples, Utf8) {
   EXPECT_EQ(utf8_sequence_length("a"), 1U);

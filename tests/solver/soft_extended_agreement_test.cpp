@@ -7,6 +7,7 @@
 // operations that make them (inf - inf, 0 * inf, 0 / 0, sqrt of a
 // negative) and NaN operands are compared on all 80 bits as well: the
 // portable type follows the unit's choice of NaN, so nothing is excused.
+#include "extended_bits.h"
 #include "native_extended.h"
 #include "soft_extended.h"
 
@@ -26,27 +27,6 @@
 
 namespace quadsolve::test {
 namespace {
-
-using Raw = std::array<unsigned char, sizeof(NativeExtended)>;
-
-NativeExtended to_native(SoftExtended s) {
-  Raw raw{};
-  const std::uint64_t sig = s.significand();
-  const std::uint16_t se = s.sign_exponent();
-  std::memcpy(raw.data(), &sig, sizeof sig);
-  std::memcpy(raw.data() + 8, &se, sizeof se);
-  return std::bit_cast<NativeExtended>(raw);
-}
-
-// The ten bytes the unit stores; the rest of long double is padding.
-SoftExtended from_native(NativeExtended n) {
-  const Raw raw = std::bit_cast<Raw>(n);
-  std::uint64_t sig = 0;
-  std::uint16_t se = 0;
-  std::memcpy(&sig, raw.data(), sizeof sig);
-  std::memcpy(&se, raw.data() + 8, sizeof se);
-  return SoftExtended::from_fields(se, sig);
-}
 
 std::string show(SoftExtended x) {
   std::ostringstream s;
