@@ -139,11 +139,9 @@ solveButton.addEventListener("click", async () => {
     report(`The solver could not be loaded: ${error.message}`);
     return;
   }
-  if (solver === null) {
-    solver = ready;
-    followBrowserSeparator();
-  }
-  const result = solver.solve(box1.value, box2.value, box3.value);
+  // The start's own handler on the same promise ran first: the separator
+  // is set.
+  const result = ready.solve(box1.value, box2.value, box3.value);
   if (result.ok) {
     label.textContent = result.text.replaceAll("\r", "\n");
   } else {
@@ -184,7 +182,7 @@ document.getElementById("restart").addEventListener("click", () => {
 
 enter(tabOrder[0]);
 solverReady.then((ready) => {
-  solver = solver ?? ready;
+  solver = ready;
   followBrowserSeparator();
   // The first solve is possible from here; the start-up benchmark reads it.
   performance.mark("quadsolve-ready");
