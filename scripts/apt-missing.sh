@@ -6,6 +6,10 @@
 # included); quiet and quick when all are there. Uses sudo when not root.
 # usage: apt-missing.sh PACKAGE...
 set -euo pipefail
+# CI's stages run side by side: one installs at a time, and the next sees
+# what the first installed.
+exec 9>"${TMPDIR:-/tmp}/quadsolve-apt.lock"
+flock 9
 missing=()
 for p in "$@"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then

@@ -25,6 +25,10 @@ packages=(
   wixl msitools
 )
 
+# CI's stages run side by side: one installs at a time, and the next sees
+# what the first installed.
+exec 9>"${TMPDIR:-/tmp}/quadsolve-apt.lock"
+flock 9
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then

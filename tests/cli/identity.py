@@ -7,13 +7,18 @@ portable type, Windows under Wine, ARM64 under qemu, WASI under Node). The lines
 exact-model corpus at a larger scale (everyday inputs, rounding boundaries,
 extremes, hexadecimal, malformed texts), with both separators, and lines
 that break the batch format (field counts, invalid UTF-8, CRLF, a
-byte-order mark at the start).
+byte-order mark at the start). Making the lines takes longer than the
+reference's run: where the environment names a folder in
+QUADSOLVE_TEST_CACHE (CI does, for the several builds it checks), they are
+kept there under a hash of what makes them.
 usage: identity.py REFERENCE_CLI [RUNNER...] OTHER_CLI"""
 
+import hashlib
 import os
 import random
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "model"))
 import corpus  # noqa: E402
@@ -29,6 +34,31 @@ def batch_input(sep, scale):
     return text.encode("utf-8", "surrogateescape").replace("\xff".encode(), b"\xff")
 
 
+def cached_batch_input(sep, scale):
+    folder = os.environ.get("QUADSOLVE_TEST_CACHE")
+    if not folder:
+        return batch_input(sep, scale)
+    key = hashlib.sha256()
+    for source in (corpus.__file__, __file__):
+        with open(source, "rb") as f:
+            key.update(f.read())
+    key.update(("%r %d" % (sep, scale)).encode())
+    path = os.path.join(folder, "identity-%s.txt" % key.hexdigest()[:32])
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        pass
+    data = batch_input(sep, scale)
+    os.makedirs(folder, exist_ok=True)
+    # Builds run side by side: a reader sees a whole file or none.
+    fd, scratch = tempfile.mkstemp(dir=folder, prefix=".identity-")
+    with os.fdopen(fd, "wb") as f:
+        f.write(data)
+    os.replace(scratch, path)
+    return data
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__)
@@ -36,7 +66,7 @@ def main():
     reference, other = sys.argv[1], sys.argv[2:]
     total = 0
     for sep, scale in ((".", 150), (",", 25)):
-        data = batch_input(sep, scale)
+        data = cached_batch_input(sep, scale)
         lines = data.count(b"\n")
         total += lines
         want = subprocess.run([reference, "--separator=" + sep, "--batch"], input=data,
