@@ -27,7 +27,6 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "shell"))
 import form_description  # noqa: E402
 
-import engine  # noqa: E402
 import site_server  # noqa: E402
 from engine import ENTER, ESCAPE, SHIFT, SPACE, TAB, Cannot  # noqa: E402
 
@@ -247,6 +246,11 @@ def check_results(page, cli, sep):
     page.solve("0" + other + "5", "-3", "4")
     expect(page.dialog_open(), "0%s5 read under %r" % (other, sep))
     page.engine.click("failure-ok")
+
+
+def check_start_and_results(page, cli, sep):
+    page.open()
+    check_results(page, cli, sep)
 
 
 def check_failures(page, cli):
@@ -511,8 +515,8 @@ def in_webkit(run, server, cli, shots):
                 if checks == "all":
                     run.check("320 px", check_phone, page, shots)
                 else:
-                    page.open()
-                    run.check("results " + lang, check_results, page, cli, sep)
+                    run.check("start and results " + lang, check_start_and_results, page, cli,
+                              sep)
                 run.check("console", check_console, page)
             finally:
                 view.quit()
