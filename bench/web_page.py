@@ -59,6 +59,8 @@ def main():
     site = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) >= 3 else 25
     latency = float(sys.argv[3]) if len(sys.argv) == 4 else 0
+    if runs < 2:
+        sys.exit("web_page.py: RUNS must be 2 or more (the quartiles need two loads)")
     rows = weight(site)
     print("%-22s %9s %9s" % ("file", "bytes", "gzip -9"))
     for name, raw, packed in rows:

@@ -14,6 +14,7 @@ name ("NOT IN engine: ..."), with what stands in. Screenshots go to
 SCREENSHOT_DIR. Run by Debian's /usr/bin/python3 (selenium, gi).
 usage: page_test.py SITE_DIR NATIVE_CLI SCREENSHOT_DIR [chromium|firefox|webkit]..."""
 
+import importlib
 import json
 import os
 import subprocess
@@ -472,22 +473,16 @@ def everything(run, page, cli, shots, sep, lang):
     run.check("320 px at 1.5 dppx", check_phone, page, shots)
 
 
-def in_chromium(run, server, cli, shots):
-    import chromium
-    browser = chromium.Chromium("ru-RU")
-    try:
-        everything(run, Page(browser, server), cli, shots, ",", "ru-RU")
-    finally:
-        browser.quit()
-
-
-def in_firefox(run, server, cli, shots):
-    import marionette
-    browser = marionette.Firefox("ru-RU")
-    try:
-        everything(run, Page(browser, server), cli, shots, ",", "ru-RU")
-    finally:
-        browser.quit()
+def in_browser(module, name):
+    """Every check in the headless browser NAME of MODULE (imported only
+    when it runs), under Russian languages."""
+    def run_in(run, server, cli, shots):
+        browser = getattr(importlib.import_module(module), name)("ru-RU")
+        try:
+            everything(run, Page(browser, server), cli, shots, ",", "ru-RU")
+        finally:
+            browser.quit()
+    return run_in
 
 
 def in_webkit(run, server, cli, shots):
@@ -532,7 +527,8 @@ def main():
     os.makedirs(shots, exist_ok=True)
     server = site_server.start(site)
     run = Run()
-    runs = {"chromium": in_chromium, "firefox": in_firefox, "webkit": in_webkit}
+    runs = {"chromium": in_browser("chromium", "Chromium"),
+            "firefox": in_browser("marionette", "Firefox"), "webkit": in_webkit}
     try:
         for name in engines:
             started = time.monotonic()

@@ -106,12 +106,27 @@ class WebKitView(engine.Engine):
         return self.ask(op="js", script=script, args=list(args))
 
     def click(self, element_id):
+        """A click of the X pointer: where the element is once it stands
+        still (the form scales itself to the view as its fonts come)."""
         x, y = self.ask(op="origin")
-        left, top, width, height = self.js(
+        seen = []
+
+        def still(place):
+            seen.append(place)
+            return len(seen) > 1 and seen[-2] == place
+
+        left, top, width, height = desktop.eventually(lambda: self.js(
             "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
-            "return [r.left, r.top, r.width, r.height]", element_id)
+            "return [r.left, r.top, r.width, r.height]", element_id), still, 5, 0.05)
+        # Answered once the page has had the click, as WebDriver's is: the
+        # X server, GTK and the engine's processes may take a while.
+        self.js("window.clickArrived = false; document.getElementById(arguments[0])"
+                ".addEventListener('click', () => { window.clickArrived = true; }, {once: true})",
+                element_id)
         self.screen.xdo("mousemove", str(round(x + left + width / 2)),
-                        str(round(y + top + height / 2)), "click", "1", pause=0.2)
+                        str(round(y + top + height / 2)), "click", "1", pause=0)
+        desktop.until(lambda: self.js("return window.clickArrived"), 10,
+                      "the click on %s to arrive" % element_id, 0.05)
 
     def screenshot(self, path):
         self.screen.run(["import", "-window", "root", "-crop", "%dx%d+0+0" % self.size, path],
