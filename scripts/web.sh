@@ -28,6 +28,7 @@ if [ "${1:-}" = --build-only ]; then
 fi
 ctest --preset web
 node tests/web/separator_test.mjs
+node tests/web/worker_test.mjs
 # Byte for byte the x86-64 program's output, on a million lines.
 if [ ! -x build/dev/cli/quadsolve-cli ]; then
   cmake --preset dev >/dev/null && cmake --build --preset dev -j2 --target quadsolve-cli

@@ -18,8 +18,8 @@ import { loadSolver } from "./solver.js";
 
 // The module's download began in index.html, as the page was read (a
 // <link rel="preload"> is not taken up by fetch in every engine: WebKit
-// downloaded the module twice). On a first visit a copy of it goes to the
-// service worker, which then need not download it a third time.
+// would download the module twice). On a first visit a copy of it goes to
+// the service worker, which then need not download it again.
 const firstVisit = "serviceWorker" in navigator && navigator.serviceWorker.controller === null;
 const moduleResponse = window.quadsolveModule ?? fetch("quadsolve.wasm");
 const solverReady = loadSolver(firstVisit ? moduleResponse.then((r) => r.clone()) : moduleResponse);
