@@ -7,8 +7,11 @@ from navigation until the first solve is possible (the page's
 module (a solver.js that loads nothing, an empty quadsolve.wasm), in one
 headless Chromium, the two pages taking turns, the cache and the service
 worker bypassed so that every load fetches and compiles everything; the
-medians of RUNS loads each.
-usage: bench/web_page.py SITE_DIR [RUNS]"""
+medians of RUNS loads each. LATENCY_MS, when given, delays every request
+by as much (Chromium's network emulation), as a network farther than
+127.0.0.1 does: what starting the module's download early saves shows
+there.
+usage: bench/web_page.py SITE_DIR [RUNS [LATENCY_MS]]"""
 
 import gzip
 import os
@@ -51,10 +54,13 @@ def ready_ms(driver, url):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    if len(sys.argv) not in (2, 3, 4):
         sys.exit(__doc__)
     site = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) == 3 else 25
+    runs = int(sys.argv[2]) if len(sys.argv) >= 3 else 25
+    latency = float(sys.argv[3]) if len(sys.argv) == 4 else 0
+    if runs < 2:
+        sys.exit("web_page.py: RUNS must be 2 or more (the quartiles need two loads)")
     rows = weight(site)
     print("%-22s %9s %9s" % ("file", "bytes", "gzip -9"))
     for name, raw, packed in rows:
@@ -76,6 +82,10 @@ def main():
         driver.execute_cdp_cmd("Network.enable", {})
         driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
         driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
+        if latency:
+            driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": latency, "downloadThroughput": -1,
+                "uploadThroughput": -1})
         times = {name: [] for name in servers}
         try:
             for _ in range(runs):
@@ -87,7 +97,8 @@ def main():
             for server in servers.values():
                 server.shutdown()
     medians = {name: statistics.median(t) for name, t in times.items()}
-    print("navigation to the first solve possible, median of %d loads, cache off:" % runs)
+    print("navigation to the first solve possible, median of %d loads, cache off%s:"
+          % (runs, ", %g ms latency" % latency if latency else ""))
     for name, m in medians.items():
         q = statistics.quantiles(times[name], n=4)
         print("  %-20s %6.1f ms  (quartiles %.1f-%.1f)" % (name, m, q[0], q[2]))

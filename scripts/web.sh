@@ -5,16 +5,19 @@
 # quadsolve-cli as a WASI program, runs their tests under Node (ctest
 # --preset web), then holds the WASI quadsolve-cli's output to the x86-64
 # program's on a million lines; last, the page (build/web/site/, built with
-# the preset) end to end in headless Chromium. With --build-only it
-# installs, builds the site and stops.
+# the preset) end to end in Chromium, Firefox ESR and WebKitGTK. With
+# --build-only it installs, builds the site and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 # binaryen's wasm-opt, found on the PATH, is run by clang's link step.
-# Chromium, its driver and Debian's selenium drive the page's tests.
+# The page's tests: Chromium and its driver with Debian's selenium; Firefox
+# ESR (driven through its own Marionette); WebKitGTK's WebDriver, and its
+# engine through python3-gi for a bare view (on setup.sh's Xvfb).
 packages=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
-          libclang-rt-14-dev-wasm32 binaryen nodejs chromium chromium-driver python3-selenium)
+          libclang-rt-14-dev-wasm32 binaryen nodejs chromium chromium-driver python3-selenium
+          firefox-esr webkit2gtk-driver gir1.2-webkit2-4.1 python3-gi)
 bash scripts/apt-missing.sh "${packages[@]}"
 
 cmake --preset web
@@ -24,6 +27,8 @@ if [ "${1:-}" = --build-only ]; then
   exit 0
 fi
 ctest --preset web
+node tests/web/separator_test.mjs
+node tests/web/worker_test.mjs
 # Byte for byte the x86-64 program's output, on a million lines.
 if [ ! -x build/dev/cli/quadsolve-cli ]; then
   cmake --preset dev >/dev/null && cmake --build --preset dev -j2 --target quadsolve-cli
@@ -31,6 +36,7 @@ fi
 python3 tests/cli/identity.py build/dev/cli/quadsolve-cli \
   node tests/web/run_wasi.mjs build/web/cli/quadsolve-cli.wasm
 
-# The page: Debian's own interpreter, where python3-selenium lives.
+# The page in the three engines: Debian's own interpreter, where selenium
+# and gi live.
 /usr/bin/python3 tests/web/e2e/page_test.py build/web/site build/dev/cli/quadsolve-cli \
   build/web/screenshots

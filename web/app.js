@@ -13,9 +13,16 @@
 //     and scales down as a whole on a viewport narrower than it;
 //   - the decimal separator is that of the browser's languages, where the
 //     shared rules accept it, and is read again when they change.
+import { decimalSeparator } from "./separator.js";
 import { loadSolver } from "./solver.js";
 
-const solverReady = loadSolver(fetch("quadsolve.wasm"));
+// The module's download began in index.html, as the page was read (a
+// <link rel="preload"> is not taken up by fetch in every engine: WebKit
+// would download the module twice). On a first visit a copy of it goes to
+// the service worker, which then need not download it again.
+const firstVisit = "serviceWorker" in navigator && navigator.serviceWorker.controller === null;
+const moduleResponse = window.quadsolveModule ?? fetch("quadsolve.wasm");
+const solverReady = loadSolver(firstVisit ? moduleResponse.then((r) => r.clone()) : moduleResponse);
 
 const form = document.querySelector("#fit > .form");
 const [box1, box2, box3] = ["Edit1", "Edit2", "Edit3"].map((id) => document.getElementById(id));
@@ -57,15 +64,9 @@ let solver = null;
 // The number format of the user's languages as the browser's settings list
 // them (navigator.languages, which languagechange announces), not of the
 // engine's own default locale, which need not follow those settings.
-function browserSeparator() {
-  const format = new Intl.NumberFormat(navigator.languages.length > 0 ? navigator.languages : []);
-  const part = format.formatToParts(1.5).find((p) => p.type === "decimal");
-  return part ? part.value : ".";
-}
-
 function followBrowserSeparator() {
   if (solver !== null) {
-    solver.setSeparator(browserSeparator());
+    solver.setSeparator(decimalSeparator(navigator.languages));
   }
 }
 
@@ -191,8 +192,32 @@ solverReady.then((ready) => {
   document.documentElement.dataset.ready = "failed";
 });
 
+// The worker's install takes the module from this cache when the copy is
+// of its own build; it and its activation remove the cache.
+const handedModule = "quadsolve-handed-module";
+
+async function handModuleToWorker() {
+  const response = await moduleResponse;
+  if (response.ok) {
+    await (await caches.open(handedModule)).put("quadsolve.wasm", response);
+  }
+}
+
+async function startWorker() {
+  if (firstVisit) {
+    await handModuleToWorker().catch(() => {
+      // The worker downloads the module itself.
+    });
+  }
+  const registration = await navigator.serviceWorker.register("sw.js");
+  // A worker already installed takes nothing: no copy is left behind.
+  if (firstVisit && registration.installing === null && registration.waiting === null) {
+    await caches.delete(handedModule);
+  }
+}
+
 if ("serviceWorker" in navigator) {
-  navigator.serviceWorker.register("sw.js").catch(() => {
+  startWorker().catch(() => {
     // Without a service worker the page still works, only not offline.
   });
 }

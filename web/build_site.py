@@ -7,6 +7,7 @@ app manifest with its icons (192 and 512 pixels, from the program's SVG
 icon), and the service worker with the list of files it keeps offline.
 usage: build_site.py FORM.ui MODULE.wasm OUTPUT_DIR"""
 
+import base64
 import hashlib
 import html
 import json
@@ -30,7 +31,10 @@ DESCRIPTION = ("Точное решение квадратного уравне�
 THEME_COLOR = "#0a246a"
 BACKGROUND_COLOR = "#d4d0c8"
 ICON_SIZES = (192, 512)
-COPIED = ("app.js", "solver.js", "style.css", "stop.svg")
+COPIED = ("app.js", "separator.js", "solver.js", "style.css", "stop.svg")
+# The page's one inline script, which the policy admits by its hash: it
+# starts the module's download as the page is read (app.js takes it up).
+MODULE_FETCH = 'window.quadsolveModule = fetch("quadsolve.wasm");'
 
 
 def fill(template, values):
@@ -67,6 +71,9 @@ def main():
             "FORM": form["name"],
             "CONTROLS": form_description.web_fragment(form, source).rstrip("\n"),
             "TITLE": html.escape(APP_TITLE, quote=False),
+            "MODULE_FETCH": MODULE_FETCH,
+            "MODULE_FETCH_HASH": "sha256-" + base64.b64encode(
+                hashlib.sha256(MODULE_FETCH.encode()).digest()).decode(),
         })
     write("index.html", page)
     write("form.css", form_description.web_style(form, source))
@@ -104,8 +111,11 @@ def main():
             digest.update(name.encode() + b"\0" + f.read())
     with open(os.path.join(HERE, "sw.js"), encoding="utf-8") as f:
         worker = f.read()
-    write("sw.js", "const CACHE = %s;\nconst FILES = %s;\n%s" % (
-        json.dumps("quadsolve-" + digest.hexdigest()[:16]), json.dumps(["./"] + files), worker))
+    with open(os.path.join(out, "quadsolve.wasm"), "rb") as f:
+        kept_module = {"name": "quadsolve.wasm", "sha256": hashlib.sha256(f.read()).hexdigest()}
+    write("sw.js", "const CACHE = %s;\nconst FILES = %s;\nconst MODULE = %s;\n%s" % (
+        json.dumps("quadsolve-" + digest.hexdigest()[:16]), json.dumps(["./"] + files),
+        json.dumps(kept_module), worker))
 
 
 if __name__ == "__main__":

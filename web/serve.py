@@ -26,11 +26,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def start(site, port=0):
+def start(site, port=0, handler=Handler):
     """A server for SITE on a thread of its own; its address is
-    "http://127.0.0.1:%d/" % server.server_port."""
+    "http://127.0.0.1:%d/" % server.server_port. HANDLER: Handler or a
+    class derived from it."""
     server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", port), functools.partial(Handler, directory=site))
+        ("127.0.0.1", port), functools.partial(handler, directory=site))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 

@@ -1,38 +1,40 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""The page end to end in headless Chromium, served from 127.0.0.1 as a
-visitor gets it: the form held to the stored table (places, faces, pixel
-heights, colours, read back with getBoundingClientRect and
-getComputedStyle), fitting, the keyboard, exact results under English and
-Russian languages against the native quadsolve-cli, the failure report,
-the accessibility tree, offline use, no request to another origin, and a
-phone-sized viewport at device pixel ratio 1.5. Screenshots go to
-SCREENSHOT_DIR.
-usage: page_test.py SITE_DIR NATIVE_CLI SCREENSHOT_DIR"""
+"""The page end to end, served from 127.0.0.1 as a visitor gets it, in
+headless Chromium, headless Firefox ESR (Marionette) and WebKitGTK
+(WebKitWebDriver on a throwaway X display, under LANG=ru_RU.UTF-8 and
+LANG=C.UTF-8): the module downloaded once on a first visit; the form held
+to the stored table (places, faces, pixel heights, colours, read back with
+getBoundingClientRect and getComputedStyle), fitting, the keyboard, exact
+results under Russian and English languages against the native
+quadsolve-cli, the failure report, accessible names and roles, a change of
+languages, offline use, no request to another origin, nothing in the
+console, and a phone-sized viewport. What an engine cannot show is said by
+name ("NOT IN engine: ..."), with what stands in. Screenshots go to
+SCREENSHOT_DIR. Run by Debian's /usr/bin/python3 (selenium, gi).
+usage: page_test.py SITE_DIR NATIVE_CLI SCREENSHOT_DIR [chromium|firefox|webkit]..."""
 
+import importlib
 import json
 import os
 import subprocess
 import sys
-import tempfile
 import time
 import traceback
 import urllib.request
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.keys import Keys
-
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "shell"))
-sys.path.insert(0, os.path.join(ROOT, "web"))
 import form_description  # noqa: E402
-import serve  # noqa: E402
+
+import site_server  # noqa: E402
+from engine import ENTER, ESCAPE, SHIFT, SPACE, TAB, Cannot  # noqa: E402
 
 FORM = form_description.read_form(os.path.join(ROOT, "shell", "tform1.ui"))
 CONTROLS = {c["name"]: c for c in FORM["controls"]}
 APP_TITLE = "quadsolve"
+ENGINES = ("chromium", "firefox", "webkit")
 
 
 class Failed(Exception):
@@ -44,63 +46,61 @@ def expect(condition, what):
         raise Failed(what)
 
 
-def wait_for(driver, script, what, seconds=10):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = driver.execute_script(script)
-        if value:
-            return value
-        time.sleep(0.05)
-    raise Failed("timed out waiting for " + what)
-
-
 class Page:
-    """One browser with a fresh profile, at the site's address."""
+    """The site in one engine, with what the checks ask of the page."""
 
-    def __init__(self, url, lang, width=900, height=700):
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        self.profile = tempfile.TemporaryDirectory()
-        for argument in ["--headless=new", "--no-sandbox", "--user-data-dir=" + self.profile.name,
-                         "--lang=" + lang, "--accept-lang=" + lang,
-                         "--window-size=%d,%d" % (width, height)]:
-            options.add_argument(argument)
-        options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
-        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        self.url = url
-        self.open()
+    def __init__(self, browser, server):
+        self.engine = browser
+        self.server = server
+        self.url = server.url
+
+    def wait_for(self, script, what, seconds=10):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            value = self.js(script)
+            if value:
+                return value
+            time.sleep(0.05)
+        raise Failed("timed out waiting for " + what)
 
     def open(self):
-        self.driver.get(self.url)
-        wait_for(self.driver, "return document.documentElement.dataset.ready", "the module")
+        self.engine.navigate(self.url)
+        ready = self.wait_for("return document.documentElement.dataset.ready", "the start")
+        expect(ready == "true", "the start: data-ready is %r" % ready)
+
+    def note(self, text):
+        print("NOT IN %s: %s" % (self.engine.name, text), flush=True)
 
     def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
+        return self.engine.js(script, *args)
 
-    def el(self, element_id):
-        return self.driver.find_element("id", element_id)
+    def text(self, element_id):
+        return self.js("return document.getElementById(arguments[0]).textContent", element_id)
 
     def active(self):
         return self.js("return document.activeElement.id")
 
     def label(self):
-        return self.js("return document.getElementById('Label1').textContent")
+        return self.text("Label1")
 
     def dialog_open(self):
         return self.js("return document.getElementById('failure').open")
 
+    def fill(self, a, b, c):
+        self.js("document.getElementById('Edit1').value = arguments[0];"
+                "document.getElementById('Edit2').value = arguments[1];"
+                "document.getElementById('Edit3').value = arguments[2];", a, b, c)
+
     def solve(self, a, b, c):
-        for box, text in (("Edit1", a), ("Edit2", b), ("Edit3", c)):
-            self.js("document.getElementById(arguments[0]).value = arguments[1]", box, text)
-        self.el("Button1").click()
+        self.fill(a, b, c)
+        self.engine.click("Button1")
+
+    def focus(self, element_id):
+        self.js("document.getElementById(arguments[0]).focus()", element_id)
 
     def rect(self, element_id):
         return self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
                        "return [r.left, r.top, r.width, r.height]", element_id)
-
-    def close(self):
-        self.driver.quit()
-        self.profile.cleanup()
 
 
 def native(cli, a, b, c, sep):
@@ -111,10 +111,25 @@ def native(cli, a, b, c, sep):
 # ---- The checks ------------------------------------------------------
 
 
+def check_module_once(page):
+    # A fresh profile's first visit: the page's start, then the service
+    # worker's install, which takes the page's copy of the module.
+    page.server.requests.clear()
+    page.open()
+    page.wait_for("return navigator.serviceWorker.controller !== null", "the service worker", 20)
+    counts = dict(page.server.requests)
+    expect(counts.get("/quadsolve.wasm") == 1, "the module was requested %s times: %s"
+           % (counts.get("/quadsolve.wasm"), counts))
+    caches = page.js("return caches.keys()")
+    expect(len(caches) == 1 and caches[0].startswith("quadsolve-")
+           and caches[0] != "quadsolve-handed-module", "the caches left: %s" % caches)
+
+
 def check_title_and_manifest(page):
-    expect(page.driver.title == FORM["caption"], "title %r" % page.driver.title)
+    title = page.js("return document.title")
+    expect(title == FORM["caption"], "title %r" % title)
     for name in ("Button1", "Button2"):
-        expect(page.el(name).text == CONTROLS[name]["text"], name + " caption")
+        expect(page.text(name) == CONTROLS[name]["text"], name + " caption")
     with urllib.request.urlopen(page.url + "manifest.webmanifest") as r:
         expect(r.headers["Content-Type"] == "application/manifest+json", "manifest's type")
         manifest = json.load(r)
@@ -156,50 +171,50 @@ def check_stored_layout(page):
     expect(w > 0 and h > 20, "the empty label is %g x %g" % (w, h))
 
 
-def fitted(page):
-    """The form's size, and the bounding box of its controls from its origin."""
-    return page.js("""
-        const form = document.getElementById(arguments[0]);
-        let w = 1, h = 1;
-        for (const c of form.children) {
-          w = Math.max(w, c.offsetLeft + c.offsetWidth);
-          h = Math.max(h, c.offsetTop + c.offsetHeight);
-        }
-        return [[form.offsetWidth, form.offsetHeight], [w, h]];""", FORM["name"])
-
-
 def check_fitting(page):
     corner = page.rect(FORM["name"])[:2]
     sizes = []
     for a, b, c in (("1", "2", "1"), ("1", "-2147483648", "1"), ("1", "2", "1")):
         page.solve(a, b, c)
         expect(not page.dialog_open(), "%s %s %s failed" % (a, b, c))
-        size, box = fitted(page)
-        expect(size == box, "the form is %s, its controls %s" % (size, box))
+        # The form follows the label on the next ResizeObserver round.
+        size, box = page.wait_for("const [s, b] = (function () {%s})();"
+                                  "return s[0] === b[0] && s[1] === b[1] ? [s, b] : null"
+                                  % fitted_script(), "the form to fit", 5)
         expect(page.rect(FORM["name"])[:2] == corner, "the corner moved")
         sizes.append(size)
     expect(sizes[1][0] > sizes[0][0] and sizes[2] == sizes[0],
            "the form grows and shrinks with the label: %s" % sizes)
 
 
+def fitted_script():
+    return """
+        const form = document.getElementById(%s);
+        let w = 1, h = 1;
+        for (const c of form.children) {
+          w = Math.max(w, c.offsetLeft + c.offsetWidth);
+          h = Math.max(h, c.offsetTop + c.offsetHeight);
+        }
+        return [[form.offsetWidth, form.offsetHeight], [w, h]];""" % json.dumps(FORM["name"])
+
+
 def check_keyboard(page):
     page.open()
     expect(page.active() == "Edit1", "the focus starts in %r" % page.active())
     order = ["Edit1", "Edit2", "Edit3", "Button1", "Button2"]
-    actions = webdriver.ActionChains(page.driver)
     seen = []
     for _ in range(len(order)):
-        actions.send_keys(Keys.TAB).perform()
+        page.engine.keys(TAB)
         seen.append(page.active())
     expect(seen == order[1:] + order[:1], "Tab goes %s" % seen)
     seen = []
     for _ in range(len(order)):
-        actions.key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        page.engine.keys((SHIFT, TAB))
         seen.append(page.active())
     expect(seen == list(reversed(order)), "Shift+Tab goes %s" % seen)
     # A box entered by keyboard has its text selected.
     page.js("document.getElementById('Edit2').value = '-3'")
-    actions.send_keys(Keys.TAB).perform()  # Edit1 -> Edit2
+    page.engine.keys(TAB)  # Edit1 -> Edit2
     selection = page.js("const e = document.activeElement;"
                         "return [e.id, e.selectionStart, e.selectionEnd]")
     expect(selection == ["Edit2", 0, 2], "entering a box selects %s" % selection)
@@ -207,13 +222,13 @@ def check_keyboard(page):
     page.js("document.getElementById('Edit1').value = '1';"
             "document.getElementById('Edit3').value = '2'")
     before = page.label()
-    actions.send_keys(Keys.ENTER).send_keys(Keys.ESCAPE).perform()
+    page.engine.keys(ENTER, ESCAPE)
     expect(page.label() == before and not page.dialog_open(), "Enter or Esc in a box did something")
-    page.el("Button1").send_keys(Keys.ENTER)
-    expect(page.label().startswith("Дискриминант"), "Enter on the button did not solve")
-    page.js("document.getElementById('Label1').textContent = ''")
-    page.el("Button1").send_keys(Keys.SPACE)
-    expect(page.label().startswith("Дискриминант"), "Space on the button did not solve")
+    for key, name in ((ENTER, "Enter"), (SPACE, "Space")):
+        page.js("document.getElementById('Label1').textContent = ''")
+        page.focus("Button1")
+        page.engine.keys(key)
+        expect(page.label().startswith("Дискриминант"), name + " on the button did not solve")
 
 
 CASES = (("1", "-3", "2"), ("1", "2", "1"), ("0.1", "2", "10"), ("2.5", "10", "-7"))
@@ -231,23 +246,26 @@ def check_results(page, cli, sep):
     other = "," if sep == "." else "."
     page.solve("0" + other + "5", "-3", "4")
     expect(page.dialog_open(), "0%s5 read under %r" % (other, sep))
-    page.el("failure-ok").click()
+    page.engine.click("failure-ok")
+
+
+def check_start_and_results(page, cli, sep):
+    page.open()
+    check_results(page, cli, sep)
 
 
 def check_failures(page, cli):
     page.solve("1", "-3", "2")
     kept = page.label()
-    page.el("Button1").click()  # the focus on the button, as a user leaves it
+    page.engine.click("Button1")  # the focus on the button, as a user leaves it
     cases = [("abc", "1", "1"), ("1", "x", "1"), ("0", "0", "0"), ("0", "1", "1"),
              ("1e308", "0", "-1")]
     for a, b, c in cases:
         status, want = native(cli, a, b, c, ".")
         expect(status == 1, "the native CLI did not fail on %s %s %s" % (a, b, c))
-        page.js("document.getElementById('Edit1').value = arguments[0];"
-                "document.getElementById('Edit2').value = arguments[1];"
-                "document.getElementById('Edit3').value = arguments[2];", a, b, c)
-        page.el("Button1").send_keys(Keys.ENTER)
-        wait_for(page.driver, "return document.getElementById('failure').open", "the report")
+        page.fill(a, b, c)
+        page.engine.keys(ENTER)
+        page.wait_for("return document.getElementById('failure').open", "the report")
         info = page.js("""
             const d = document.getElementById('failure');
             return [d.getAttribute('role'), document.getElementById('failure-caption').textContent,
@@ -260,172 +278,271 @@ def check_failures(page, cli):
         expect(info[3] == ["OK"] and info[4] == "failure-ok", "buttons %s, focus %s" % (info[3], info[4]))
         expect(info[5].endswith(".svg"), "the stop icon")
         expect(page.label() == kept, "the label lost its text")
-        webdriver.ActionChains(page.driver).send_keys(Keys.ENTER).perform()
-        wait_for(page.driver, "return !document.getElementById('failure').open", "the report to close")
+        page.engine.keys(ENTER)
+        page.wait_for("return !document.getElementById('failure').open", "the report to close")
         expect(page.active() == "Button1", "the focus went to %r after OK" % page.active())
 
 
 def check_accessibility(page):
+    # Names and roles as the engine computes them, in every engine.
+    for box, name in (("Edit1", "Коэффициент a"), ("Edit2", "Коэффициент b"),
+                      ("Edit3", "Коэффициент c")):
+        got = page.engine.role_and_name(box)
+        expect(got == ("textbox", name), "%s is %s" % (box, got))
+    page.solve("abc", "1", "1")
+    got = page.engine.role_and_name("failure")
+    expect(got == ("alertdialog", APP_TITLE), "the report is %s" % (got,))
+    page.engine.click("failure-ok")
+    try:
+        page.engine.accessibility_tree()
+    except Cannot as e:
+        page.note(str(e) + " (not shown: the label's live region, the report's description, "
+                  "the page behind the report out of reach)")
+        return
+    check_accessibility_tree(page)
+
+
+def check_accessibility_tree(page):
     def value(node, key):
         return (node.get(key) or {}).get("value")
 
     page.solve("1", "-3", "2")
-    nodes = page.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+    nodes = page.engine.accessibility_tree()
     names = {value(n, "name") for n in nodes if value(n, "role") == "textbox"}
     expect({"Коэффициент a", "Коэффициент b", "Коэффициент c"} <= names, "box names %s" % names)
     # The label is a polite live region, so that its new text is read out.
-    document = page.driver.execute_cdp_cmd("DOM.getDocument", {})["root"]["nodeId"]
-    label = page.driver.execute_cdp_cmd("DOM.querySelector",
-                                        {"nodeId": document, "selector": "#Label1"})["nodeId"]
-    node = page.driver.execute_cdp_cmd("Accessibility.getPartialAXTree",
-                                       {"nodeId": label, "fetchRelatives": False})["nodes"][0]
-    live = {p["name"]: p["value"]["value"] for p in node.get("properties", [])}
+    live = page.engine.live_properties("Label1")
     expect(live.get("live") == "polite" and live.get("atomic") is True,
            "the label's live properties: %s" % live)
     # The report, while it is up: an alert dialog named by its caption,
-    # and the rest of the page out of reach.
+    # described by its message, and the rest of the page out of reach.
     page.solve("abc", "1", "1")
-    nodes = page.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+    nodes = page.engine.accessibility_tree()
     dialogs = [n for n in nodes if value(n, "role") == "alertdialog"]
     expect(len(dialogs) == 1 and value(dialogs[0], "name") == APP_TITLE,
            "the report in the tree: %s" % [value(n, "name") for n in dialogs])
     described = [p for p in dialogs[0].get("properties", []) if p["name"] == "describedby"]
     expect(described, "the report has no description")
-    page.el("failure-ok").click()
+    reachable = {value(n, "name") for n in nodes if not n.get("ignored")
+                 and value(n, "role") == "textbox"}
+    expect(not reachable & names, "the boxes behind the report are reachable: %s" % reachable)
+    page.engine.click("failure-ok")
 
 
 def check_language_change(page, cli):
-    page.driver.execute_cdp_cmd("Network.setUserAgentOverride", {
-        "userAgent": page.js("return navigator.userAgent"), "acceptLanguage": "en-US"})
-    page.js("window.dispatchEvent(new Event('languagechange'))")
+    page.engine.set_languages(["en-US"])
+    page.wait_for("return navigator.languages[0] === 'en-US'", "the languages to change")
+    # The separator follows on languagechange, which may come a moment later.
     _, want = native(cli, "2.5", "10", "-7", ".")
-    page.solve("2.5", "10", "-7")
+    end = time.monotonic() + 5
+    while True:
+        page.solve("2.5", "10", "-7")
+        if page.label() == want or time.monotonic() > end:
+            break
+        page.js("const d = document.getElementById('failure'); if (d.open) d.close()")
+        time.sleep(0.1)
     expect(page.label() == want, "after the languages changed: %r" % page.label())
-
-
-def check_offline(page):
-    # The worker takes the page over once it has cached every file.
-    wait_for(page.driver, "return navigator.serviceWorker.controller !== null",
-             "the service worker", 20)
-    page.driver.execute_cdp_cmd("Network.enable", {})
-    page.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
-        "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
-    try:
-        page.open()
-        page.solve("1", "-3", "2")
-        expect(page.label().startswith("Дискриминант"), "offline: %r" % page.label())
-    finally:
-        page.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
-            "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
-
-
-def check_no_other_origin(page):
-    origin = page.url.rstrip("/")
-    others = set()
-    for entry in page.driver.get_log("performance"):
-        message = json.loads(entry["message"])["message"]
-        # Requests the page made (the browser's own pages make theirs).
-        if (message["method"] == "Network.requestWillBeSent"
-                and message["params"].get("documentURL", "").startswith(origin)):
-            url = message["params"]["request"]["url"]
-            if not url.startswith(origin + "/") and not url.startswith("data:"):
-                others.add(url)
-    expect(not others, "requests to other origins: %s" % sorted(others))
-    problems = [e["message"] for e in page.driver.get_log("browser")
-                if e["level"] == "SEVERE" or "Content Security Policy" in e["message"]]
-    expect(not problems, "console: %s" % problems)
+    check_results(page, cli, ".")
 
 
 def check_quit(page):
-    page.el("Button2").click()
+    page.engine.click("Button2")
     expect(page.js("return document.getElementById('finished').hidden") is False, "not finished")
     expect(page.active() == "restart", "the focus after quitting: %r" % page.active())
-    page.el("restart").click()
+    page.engine.click("restart")
     expect(page.js("return document.getElementById('fit').hidden") is False, "no form again")
     expect(page.active() == "Edit1" and page.label() == "", "not begun again")
 
 
 def check_quit_installed(page):
-    # The installed app's own window: the page closes it. Headless Chromium
-    # installs no app and cannot emulate its display mode, so the page is
-    # told it is standalone, and a tab the test opened may not be closed by
-    # its page, so the call is only recorded.
+    # The installed app's own window: the page closes it. No engine here
+    # installs the app or emulates its display mode, so the page is told it
+    # is standalone, and a tab the test opened may not be closed by its
+    # page, so the call is only recorded.
     page.js("const real = window.matchMedia.bind(window);"
             "window.matchMedia = (q) => q === '(display-mode: standalone)' ? {matches: true} : real(q);"
             "window.close = () => { window.closedByPage = true; }")
-    page.el("Button2").click()
+    page.engine.click("Button2")
     expect(page.js("return window.closedByPage === true"), "the app's window was not closed")
     page.open()
 
 
+def check_offline(page):
+    # The worker takes the page over once it has cached every file.
+    page.wait_for("return navigator.serviceWorker.controller !== null", "the service worker", 20)
+    page.server.offline = True
+    try:
+        page.open()
+        page.solve("1", "-3", "2")
+        expect(page.label().startswith("Дискриминант"), "offline: %r" % page.label())
+    finally:
+        page.server.offline = False
+
+
+def check_no_other_origin(page):
+    origin = page.url.rstrip("/")
+    loaded = page.js("return performance.getEntriesByType('navigation')"
+                     ".concat(performance.getEntriesByType('resource')).map(e => e.name)")
+    others = [u for u in loaded if not u.startswith(origin + "/") and not u.startswith("data:")]
+    expect(not others, "the page loaded from other origins: %s" % others)
+    requested = page.engine.other_origin_requests()
+    if requested is None:
+        page.note("a network log: the page's resource timing stands in")
+    else:
+        expect(not requested, "requests to other origins: %s" % requested)
+
+
+def check_console(page):
+    messages = page.engine.console()
+    expect(not messages, "console: %s" % messages)
+
+
 def check_phone(page, shots):
-    page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-        "width": 320, "height": 640, "deviceScaleFactor": 1.5, "mobile": True})
-    page.open()
+    ratio, instead = page.engine.narrow(320, 640, 1.5)
+    if instead:
+        page.note(instead)
+    try:
+        page.open()
+        page.solve("1", "-3", "2")
+        page.engine.screenshot(os.path.join(shots, "page-%s-320px.png"
+                                            % page.engine.name.split(",")[0]))
+        right = page.js("const r = document.getElementById('fit').getBoundingClientRect();"
+                        "return [r.right, document.documentElement.clientWidth,"
+                        " document.documentElement.scrollWidth]")
+        expect(right[1] == 320, "the viewport is %s px wide" % right[1])
+        expect(right[0] <= right[1] and right[2] <= right[1], "cut off at 320 px: %s" % right)
+        _, _, w, _ = page.rect(FORM["name"])
+        expect(w < 320, "the form did not scale down: %g wide" % w)
+        expect(page.label().startswith("Дискриминант"), "not usable at 320 px")
+        expect(page.js("return devicePixelRatio") == ratio, "device pixel ratio")
+    finally:
+        page.engine.wide()
+
+
+# ---- The engines' runs -------------------------------------------------
+
+
+class Run:
+    def __init__(self):
+        self.passed = self.failed = self.not_shown = 0
+
+    def check(self, name, check, page, *args):
+        # Each check from a page with no report up, whatever the last left.
+        try:
+            page.js("const d = document.getElementById('failure'); if (d && d.open) d.close()")
+        except Exception:  # noqa: BLE001 - a page that never loaded: the check says so
+            pass
+        started = time.monotonic()
+        prefix = "%s: %s" % (page.engine.name, name)
+        try:
+            check(page, *args)
+            print("PASS %s (%.1f s)" % (prefix, time.monotonic() - started), flush=True)
+            self.passed += 1
+        except Cannot as e:
+            page.note(str(e))
+            self.not_shown += 1
+        except Failed as e:
+            print("FAIL %s: %s" % (prefix, e), flush=True)
+            self.failed += 1
+        except Exception:  # noqa: BLE001 - one check's error must not stop the others
+            print("FAIL %s: %s" % (prefix, traceback.format_exc(limit=3)), flush=True)
+            self.failed += 1
+
+
+def everything(run, page, cli, shots, sep, lang):
+    """Every check, on a fresh profile's first visit."""
+    run.check("the module once on a first visit", check_module_once, page)
+    run.check("results " + lang, check_results, page, cli, sep)
     page.solve("1", "-3", "2")
-    page.driver.save_screenshot(os.path.join(shots, "page-320px-dpr1.5.png"))
-    right = page.js("const r = document.getElementById('fit').getBoundingClientRect();"
-                    "return [r.right, document.documentElement.clientWidth,"
-                    " document.documentElement.scrollWidth]")
-    expect(right[0] <= right[1] and right[2] <= right[1], "cut off at 320 px: %s" % right)
-    _, _, w, _ = page.rect(FORM["name"])
-    expect(w < 320, "the form did not scale down: %g wide" % w)
-    expect(page.label().startswith("Дискриминант"), "not usable at 320 px")
-    expect(page.js("return devicePixelRatio") == 1.5, "device pixel ratio")
-    page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    page.engine.screenshot(os.path.join(shots, "page-%s-%s.png" % (page.engine.name, lang)))
+    run.check("title and manifest", check_title_and_manifest, page)
+    run.check("stored layout", check_stored_layout, page)
+    run.check("fitting", check_fitting, page)
+    run.check("keyboard", check_keyboard, page)
+    run.check("failure reports", check_failures, page, cli)
+    page.solve("abc", "1", "1")
+    page.engine.screenshot(os.path.join(shots, "page-%s-failure.png" % page.engine.name))
+    page.engine.click("failure-ok")
+    run.check("accessibility", check_accessibility, page)
+    run.check("languages change", check_language_change, page, cli)
+    run.check("quit and begin again", check_quit, page)
+    run.check("quit in the installed app", check_quit_installed, page)
+    run.check("offline", check_offline, page)
+    run.check("no other origin", check_no_other_origin, page)
+    run.check("console", check_console, page)
+    run.check("320 px at 1.5 dppx", check_phone, page, shots)
+
+
+def in_browser(module, name):
+    """Every check in the headless browser NAME of MODULE (imported only
+    when it runs), under Russian languages."""
+    def run_in(run, server, cli, shots):
+        browser = getattr(importlib.import_module(module), name)("ru-RU")
+        try:
+            everything(run, Page(browser, server), cli, shots, ",", "ru-RU")
+        finally:
+            browser.quit()
+    return run_in
+
+
+def in_webkit(run, server, cli, shots):
+    import webkit
+    # ru_RU.UTF-8: every check. C.UTF-8, whose language "C" is no language
+    # tag: the start, the separator it falls back to, the module once and
+    # the console.
+    for lang, sep, checks in (("ru_RU.UTF-8", ",", "all"), ("C.UTF-8", ".", "start")):
+        print("-- webkit under LANG=%s" % lang, flush=True)
+        screen = webkit.start_desktop(lang)
+        try:
+            browser = webkit.WebKit(screen)
+            try:
+                page = Page(browser, server)
+                if checks == "all":
+                    everything(run, page, cli, shots, sep, lang)
+                else:
+                    run.check("the module once on a first visit", check_module_once, page)
+                    run.check("results " + lang, check_results, page, cli, sep)
+            finally:
+                browser.quit()
+            view = webkit.WebKitView(screen)
+            try:
+                page = Page(view, server)
+                if checks == "all":
+                    run.check("320 px", check_phone, page, shots)
+                else:
+                    run.check("start and results " + lang, check_start_and_results, page, cli,
+                              sep)
+                run.check("console", check_console, page)
+            finally:
+                view.quit()
+        finally:
+            screen.close()
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) < 4 or not set(sys.argv[4:]) <= set(ENGINES):
         sys.exit(__doc__)
-    site, cli, shots = sys.argv[1:]
+    site, cli, shots = sys.argv[1:4]
+    engines = sys.argv[4:] or ENGINES
     os.makedirs(shots, exist_ok=True)
-    server = serve.start(site)
-    url = "http://127.0.0.1:%d/" % server.server_port
-    passed = failed = 0
-
-    def run(name, check, page, *args):
-        nonlocal passed, failed
-        # Each check from a page with no report up, whatever the last left.
-        page.js("const d = document.getElementById('failure'); if (d.open) d.close()")
-        try:
-            check(page, *args)
-            print("PASS", name)
-            passed += 1
-        except Failed as e:
-            print("FAIL %s: %s" % (name, e))
-            failed += 1
-        except Exception:  # noqa: BLE001 - one check's error must not stop the others
-            print("FAIL %s: %s" % (name, traceback.format_exc(limit=3)))
-            failed += 1
-
-    for lang, sep in (("ru-RU", ","), ("en-US", ".")):
-        page = Page(url, lang)
-        try:
-            run("results " + lang, check_results, page, cli, sep)
-            page.solve("1", "-3", "2")
-            page.driver.save_screenshot(os.path.join(shots, "page-%s.png" % lang))
-            if lang == "ru-RU":
-                run("title and manifest", check_title_and_manifest, page)
-                run("stored layout", check_stored_layout, page)
-                run("fitting", check_fitting, page)
-                run("keyboard", check_keyboard, page)
-                run("failure reports", check_failures, page, cli)
-                page.solve("abc", "1", "1")
-                page.driver.save_screenshot(os.path.join(shots, "page-failure.png"))
-                page.el("failure-ok").click()
-                run("accessibility tree", check_accessibility, page)
-                run("languages change", check_language_change, page, cli)
-                run("quit and begin again", check_quit, page)
-                run("quit in the installed app", check_quit_installed, page)
-                run("offline", check_offline, page)
-                run("no other origin", check_no_other_origin, page)
-                run("320 px at 1.5 dppx", check_phone, page, shots)
-        finally:
-            page.close()
-    server.shutdown()
-    print("%d passed, %d failed" % (passed, failed))
-    return 1 if failed else 0
+    server = site_server.start(site)
+    run = Run()
+    runs = {"chromium": in_browser("chromium", "Chromium"),
+            "firefox": in_browser("marionette", "Firefox"), "webkit": in_webkit}
+    try:
+        for name in engines:
+            started = time.monotonic()
+            try:
+                runs[name](run, server, cli, shots)
+            except Exception:  # noqa: BLE001 - an engine that did not start is one failure
+                print("FAIL %s: %s" % (name, traceback.format_exc(limit=4)), flush=True)
+                run.failed += 1
+            print("-- %s: %.0f s" % (name, time.monotonic() - started), flush=True)
+    finally:
+        server.shutdown()
+    print("%d passed, %d failed, %d not shown by an engine (said above)"
+          % (run.passed, run.failed, run.not_shown))
+    return 1 if run.failed or not run.passed else 0
 
 
 if __name__ == "__main__":
