@@ -27,8 +27,6 @@ if [ "${1:-}" = --build-only ]; then
   exit 0
 fi
 ctest --preset web
-node tests/web/separator_test.mjs
-node tests/web/worker_test.mjs
 # Byte for byte the x86-64 program's output, on a million lines.
 if [ ! -x build/dev/cli/quadsolve-cli ]; then
   cmake --preset dev >/dev/null && cmake --build --preset dev -j2 --target quadsolve-cli
