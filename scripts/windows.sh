@@ -2,11 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Builds quadsolve.exe (the window), quadsolve-cli.exe and the test programs
 # for 64- and 32-bit Windows with mingw-w64 and runs every Windows test
-# under Wine (ctest runs each test program through scripts/wine-run.sh, in
-# a Wine prefix of the build tree's, made before ctest), then holds
-# quadsolve-cli.exe's output to the Linux program's on a million lines;
-# last, builds the MSI and zip packages and installs them under Wine
-# (scripts/windows-packages.sh). The 32-bit runs start as
+# under Wine (scripts/wine-ctest.sh: ctest runs each test program through
+# scripts/wine-run.sh, in a Wine prefix of the build tree's, made before
+# ctest), then holds quadsolve-cli.exe's output to the Linux program's on a
+# million lines; last, builds the MSI and zip packages and installs them
+# under Wine (scripts/windows-packages.sh). The 32-bit runs start as
 # scripts/i386-programs.sh decides: directly, or under qemu-i386 where the
 # kernel refuses 32-bit code.
 set -euo pipefail
@@ -41,7 +41,7 @@ for arch in x64 x86; do
   "${run[@]}" scripts/wine-run.sh "$prefix" "$bits" || status=1
   echo "windows-$arch: making the Wine prefix$under took $((SECONDS - start)) s"
   start=$SECONDS
-  "${run[@]}" ctest --preset "windows-$arch" || status=1
+  "${run[@]}" scripts/wine-ctest.sh "$prefix" "$bits" "windows-$arch" || status=1
   echo "windows-$arch: ctest$under took $((SECONDS - start)) s"
   # Byte for byte the Linux program's output, on a million lines.
   if [ ! -x build/dev/cli/quadsolve-cli ]; then
