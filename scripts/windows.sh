@@ -14,6 +14,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 . scripts/wine-paths.sh
 . scripts/i386-programs.sh
+# This run's own choice, which windows-packages.sh reuses.
+unset I386_WAY
 i386_choose
 status=0
 for arch in x64 x86; do
