@@ -34,9 +34,19 @@ if [ ! -x build/dev/cli/quadsolve-cli ]; then
   cmake --preset dev >/dev/null && cmake --build --preset dev --target quadsolve-cli
 fi
 cmake --build "$x64" --target window_inspector
+. scripts/wine-paths.sh
+. scripts/i386-programs.sh
+i386_choose
+# Both architectures' packages in one prefix: where 32-bit programs cannot
+# run, the test still installs and removes the 32-bit ones, and says what
+# it skipped.
+run=()
+if [ "$I386_WAY" != none ]; then
+  run=(i386_run)
+fi
 start=$SECONDS
 status=0
-timeout 900 python3 tests/windows/install_test.py "$x64/tests/window_inspector.exe" \
+"${run[@]}" timeout 900 python3 tests/windows/install_test.py "$x64/tests/window_inspector.exe" \
   build/dev/cli/quadsolve-cli "$x64/install-test" "$x64" "$x86" || status=1
 echo "windows packages: the install tests took $((SECONDS - start)) s"
 exit $status

@@ -3,8 +3,10 @@
 # Runs a Windows program under Wine in a prefix of the build's own, made on
 # first use (once per build tree: making one takes half a minute). CMake
 # uses this as the cross builds' emulator, so ctest runs every test exe
-# under Wine.
-#   usage: scripts/wine-run.sh PREFIX_DIR 32|64 PROGRAM.exe [ARGS...]
+# under Wine. Without a program, only makes the prefix: the scripts make it
+# before ctest, whose discovery of a test exe's cases has a time limit that
+# a prefix made under emulation could use up.
+#   usage: scripts/wine-run.sh PREFIX_DIR 32|64 [PROGRAM.exe [ARGS...]]
 set -euo pipefail
 . "$(dirname "$0")/wine-paths.sh"
 prefix=$(realpath -m "$1") # Wine wants an absolute path
@@ -36,4 +38,5 @@ if [ ! -f "$prefix/.quadsolve-ready" ]; then
     fi
   ) 9>"$prefix.lock"
 fi
+[ $# -gt 0 ] || exit 0
 exec "$loader" "$@"

@@ -69,13 +69,21 @@ def wine_loader(bits):
 
 
 def can_run_32_bit():
-    """Whether this machine runs 32-bit programs: some virtual machines'
-    kernels refuse them ("Exec format error"), and 32-bit Wine with them."""
+    """Whether 32-bit programs run here: some virtual machines' kernels
+    refuse them ("Exec format error"), and 32-bit Wine with them, unless a
+    binfmt_misc handler hands them to qemu-i386 (scripts/i386-programs.sh).
+    Running the loader is what tells."""
     try:
         return subprocess.run([wine_loader(32), "--version"], stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL, timeout=60).returncode == 0
     except (OSError, subprocess.TimeoutExpired):
         return False
+
+
+def emulated_32_bit():
+    """Whether 32-bit programs run under qemu-i386, as scripts/i386-programs.sh
+    chose and passed on in I386_WAY: their results are emulated ones."""
+    return os.environ.get("I386_WAY") == "qemu"
 
 
 # --- checks ---------------------------------------------------------------

@@ -8,8 +8,10 @@ on the machine: files, the Start-menu shortcut, the entry in Add or remove
 programs, the system PATH, and the programs started from where they were
 installed.
 
-This machine may not run 32-bit programs at all; then the 32-bit packages
-are installed, checked and removed all the same, and only starting their
+Where 32-bit programs cannot run at all (a kernel that refuses them, and
+no qemu-i386 to hand them to: scripts/windows-packages.sh runs this test
+where scripts/i386-programs.sh says they can), the 32-bit packages are
+installed, checked and removed all the same, and only starting their
 programs is skipped, saying so.
 
 usage: install_test.py INSPECTOR.exe LINUX_CLI WORK_DIR BUILD_DIR...
@@ -29,8 +31,8 @@ import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..")]
-from desktop import (can_run_32_bit, check, eventually, keep_processes, run_test,  # noqa: E402
-                     skip, stored_form, summary)
+from desktop import (can_run_32_bit, check, emulated_32_bit, eventually,  # noqa: E402
+                     keep_processes, run_test, skip, stored_form, summary)
 from wine_desktop import WineDesktop  # noqa: E402
 
 FORM = stored_form()
@@ -51,6 +53,7 @@ NEWER_MESSAGE = "A newer version of quadsolve is already installed"
 LABEL1, BUTTON1, BUTTON2 = (FORM["by_name"][n]["id"] for n in ("Label1", "Button1", "Button2"))
 # The bits of each architecture's programs, for the loader that runs them.
 BITS = {"x64": 64, "x86": 32}
+NO_32_BIT = "32-bit programs cannot run here"
 # msiexec's 1603 as a Unix exit status, which keeps the low eight bits.
 ERROR_INSTALL_FAILURE = 1603 & 0xFF
 
@@ -161,17 +164,20 @@ def label(v):
 
 
 def wine_processes(p, exe_name):
-    """The pids of this prefix's processes running EXE_NAME."""
+    """The pids of this prefix's processes running EXE_NAME. Wine makes a
+    program's path its argv[0], but under qemu-i386 the host sees qemu's
+    command line, with the loader's and the program's paths after it: the
+    name is looked for in every element."""
     pids = []
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
             with open("/proc/%s/cmdline" % pid, "rb") as f:
-                command = f.read().split(b"\0")[0].decode("utf-8", "replace")
+                command = f.read().decode("utf-8", "replace").split("\0")
             with open("/proc/%s/environ" % pid, "rb") as f:
                 env = f.read().split(b"\0")
         except OSError:
             continue
-        if command.lower().endswith("\\" + exe_name) and \
+        if any(a.lower().endswith("\\" + exe_name) for a in command) and \
                 ("WINEPREFIX=" + p.path).encode() in env:
             pids.append(pid)
     return pids
@@ -596,7 +602,7 @@ def zip_checks(p, b, inspector, work, expected_cli, two_roots, can_run):
           b.version in text and "quadsolve-cli 1 -3 2" in text and "quadsolve.exe" in text
           and "Командная строка" in text and "The command line" in text)
     if not can_run:
-        skip(what + ": running the programs", "this machine cannot run 32-bit programs")
+        skip(what + ": running the programs", NO_32_BIT)
         return
 
     unpacked = tempfile.mkdtemp(dir=work)
@@ -699,7 +705,7 @@ def msi_run(p, b, builds, inspector, work, expected_cli, two_roots, can_run):
                 window_run(p, inspector, ["start", "/wait", "/unix", link], work, two_roots,
                            name + ": quadsolve.exe from its shortcut", working_dir=folder)
         else:
-            skip(name + ": running the installed programs", "this machine cannot run 32-bit programs")
+            skip(name + ": running the installed programs", NO_32_BIT)
 
         upgrade = os.path.basename(b.next_msi)
         code, log = msiexec(p, work, "/i", p_windows(b.next_msi))
@@ -762,6 +768,9 @@ def main():
     os.makedirs(work)
     keep_processes()
     can_run_32 = can_run_32_bit()
+    if can_run_32 and emulated_32_bit():
+        print("note: the 32-bit programs run under qemu-i386: their results are emulated ones "
+              "(QEMU's x87 is software, not a CPU)", flush=True)
     # The Linux program's answer, with the comma of Russian settings, as
     # the Windows one gives it with the comma of the prefix's.
     expected_cli = subprocess.run([linux_cli, "1", "-3", "2"], capture_output=True, text=True,
