@@ -28,7 +28,8 @@ if(CMAKE_CROSSCOMPILING)
        "set(ENV{DPKG_ADMINDIR} \"${QUADSOLVE_TARGET_ROOT}/var/lib/dpkg\")\n"
        "set(ENV{DEB_HOST_ARCH} ${QUADSOLVE_DEBIAN_ARCH})\n")
 endif()
-# Loaded at run time, never linked: the X11 and Wayland platform plugins,
+# Loaded at run time, never linked: the X11 platform plugin (Wayland's is
+# qt6-wayland's, not needed: on a Wayland desktop XWayland serves the window),
 # and fonts with Cyrillic glyphs for the form. The window icon is built in
 # as PNGs, so no SVG icon engine is needed.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation | fonts-dejavu-core")

@@ -54,21 +54,24 @@ printf 'amd64\n%s\n' "$arch" >"$admin/arch"
 # the list of its files as they lie in the root: what dpkg-query --search
 # and --control-path give dpkg-shlibdeps for a library found there.
 unpack() { # DEB
-  local name multi_arch info
-  name=$(dpkg-deb -f "$1" Package)
-  multi_arch=$(dpkg-deb -f "$1" Multi-Arch)
-  info=$admin/info/$name
-  [ "$multi_arch" != same ] || info=$info:$(dpkg-deb -f "$1" Architecture)
+  local control info
+  control=$(dpkg-deb -f "$1")
+  info=$admin/info/$(sed -n 's/^Package: //p' <<<"$control")
+  if grep -qx "Multi-Arch: same" <<<"$control"; then
+    info=$info:$(sed -n 's/^Architecture: //p' <<<"$control")
+  fi
   dpkg-deb -X "$1" "$root" | sed "s|^\./|$root/|; s|^\.\$|$root|; s|/\$||" >"$info.list"
-  dpkg-deb -e "$1" "$info.control"
+  mkdir "$info.control"
+  dpkg-deb --ctrl-tarfile "$1" | tar -x -C "$info.control" --wildcards './shlibs' './symbols' 2>/dev/null || true
   for f in shlibs symbols; do
     [ ! -f "$info.control/$f" ] || mv "$info.control/$f" "$info.$f"
   done
-  rm -rf "$info.control"
-  { dpkg-deb -f "$1"; echo "Status: install ok installed"; echo; } >"$info.status"
+  rmdir "$info.control"
+  printf '%s\nStatus: install ok installed\n\n' "$control" >"$info.status"
 }
 export -f unpack
 export root admin
+# shellcheck disable=SC2016 # unpack and $1 are the inner shell's
 printf '%s\n' "$wanted" | sed "s|^|$apt_dir/cache/archives/|" | xargs -P 4 -I{} bash -c 'unpack "$1"' _ {}
 cat "$admin"/info/*.status >"$admin/status"
 rm "$admin"/info/*.status

@@ -27,6 +27,9 @@ set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cmake)
 # qemu 7.2 maps the target's paths into the root (-L) for most calls but
 # not for faccessat2, with which Qt checks its plugin folder: the folder is
-# given as the build machine sees it.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${QUADSOLVE_QEMU_ARCH} -L ${QUADSOLVE_TARGET_ROOT} -E
-    QT_PLUGIN_PATH=${QUADSOLVE_TARGET_ROOT}/usr/lib/${triple}/qt6/plugins)
+# given as the build machine sees it. In the cache, where scripts/arm.sh
+# reads it to run the packaged programs the same way.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    qemu-${QUADSOLVE_QEMU_ARCH} -L ${QUADSOLVE_TARGET_ROOT} -E
+    QT_PLUGIN_PATH=${QUADSOLVE_TARGET_ROOT}/usr/lib/${triple}/qt6/plugins
+    CACHE STRING "How the target's programs run here: qemu-user with the target's root" FORCE)
