@@ -53,20 +53,23 @@ printf 'amd64\n%s\n' "$arch" >"$admin/arch"
 # Each package into the root, and into the database its control data and
 # the list of its files as they lie in the root: what dpkg-query --search
 # and --control-path give dpkg-shlibdeps for a library found there.
+# Few programs per package: on a small machine starting them is much of
+# the time.
 unpack() { # DEB
-  local control info
+  local control field name='' arch='' same='' info
   control=$(dpkg-deb -f "$1")
-  info=$admin/info/$(sed -n 's/^Package: //p' <<<"$control")
-  if grep -qx "Multi-Arch: same" <<<"$control"; then
-    info=$info:$(sed -n 's/^Architecture: //p' <<<"$control")
-  fi
+  while IFS= read -r field; do
+    case $field in
+      "Package: "*) name=${field#Package: } ;;
+      "Architecture: "*) arch=${field#Architecture: } ;;
+      "Multi-Arch: same") same=1 ;;
+    esac
+  done <<<"$control"
+  info=$admin/info/$name${same:+:$arch}
   dpkg-deb -X "$1" "$root" | sed "s|^\./|$root/|; s|^\.\$|$root|; s|/\$||" >"$info.list"
-  mkdir "$info.control"
-  dpkg-deb --ctrl-tarfile "$1" | tar -x -C "$info.control" --wildcards './shlibs' './symbols' 2>/dev/null || true
-  for f in shlibs symbols; do
-    [ ! -f "$info.control/$f" ] || mv "$info.control/$f" "$info.$f"
-  done
-  rmdir "$info.control"
+  dpkg-deb --ctrl-tarfile "$1" |
+    tar -x -C "$admin/info" --transform "s|^\./|${info##*/}.|" --wildcards './shlibs' './symbols' \
+      2>/dev/null || true
   printf '%s\nStatus: install ok installed\n\n' "$control" >"$info.status"
 }
 export -f unpack
