@@ -46,10 +46,10 @@ if [ -f "$top/unpacked" ] && [ "$(cat "$top/unpacked")" = "$wanted" ]; then
   exit 0
 fi
 apt-get "${apt_opts[@]}" install -y -qq "${packages[@]}" >/dev/null
-rm -rf "$root" "$admin" "$top/unpacked"
+rm -rf "$root" "$top/unpacked"
 mkdir -p "$root" "$admin/info" "$admin/updates"
 echo 1 >"$admin/info/format"
-printf 'amd64\n%s\n' "$arch" >"$admin/arch"
+printf '%s\n%s\n' "$(dpkg --print-architecture)" "$arch" >"$admin/arch"
 # Each package into the root, and into the database its control data and
 # the list of its files as they lie in the root: what dpkg-query --search
 # and --control-path give dpkg-shlibdeps for a library found there.
