@@ -14,6 +14,12 @@
 namespace quadsolve::test {
 namespace {
 
+#ifdef __SIZEOF_INT128__
+constexpr bool kCompilerHasInt128 = true;
+#else
+constexpr bool kCompilerHasInt128 = false;
+#endif
+
 TEST(ExtendedType, IsTheOneTheTargetProcessorCallsFor) {
   constexpr std::string_view expected = QUADSOLVE_TEST_EXPECTED_EXTENDED;
   const std::string_view used = std::is_same_v<Extended, SoftExtended> ? "soft" : "native";
@@ -26,6 +32,11 @@ TEST(ExtendedType, LongDoubleIsWhatTheChoiceAssumes) {
   if (processor == "aarch64") {
     // binary128: a long double here would not be the 80-bit format.
     EXPECT_EQ(digits, 113);
+  } else if (processor == "arm") {
+    // 32-bit ARM: long double is a plain double, and without a 128-bit
+    // integer the portable type runs on its 32-bit halves.
+    EXPECT_EQ(digits, std::numeric_limits<double>::digits);
+    EXPECT_FALSE(kCompilerHasInt128);
   } else if (QUADSOLVE_HAVE_NATIVE_EXTENDED) {
     EXPECT_EQ(digits, 64);
   } else {

@@ -1,8 +1,11 @@
 # SPDX-License-Identifier: MIT
 """The real program on a real (virtual) desktop: Xvfb, openbox, real X
 keyboard and mouse events from xdotool, and the accessibility bus read as a
-screen reader reads it.
-usage: window_e2e.py QUADSOLVE SCREENSHOT_DIR"""
+screen reader reads it. A program for another processor runs under
+RUNNER (qemu with its options); the process it makes is the program's
+own, whose windows, libraries and place on the accessibility bus the
+checks read by its process id.
+usage: window_e2e.py QUADSOLVE SCREENSHOT_DIR [RUNNER...]"""
 
 import os
 import subprocess
@@ -23,6 +26,7 @@ SOLVE = FORM["by_name"]["Button1"]["text"]
 QUIT = FORM["by_name"]["Button2"]["text"]
 STORED_CORNER = (FORM["left"], FORM["top"])
 TWO_ROOTS = "Дискриминант равен 1.00\nКорни уравнения\nX1=2.00 X2=1.00"
+RUNNER = []
 
 
 def settled(probe, seconds=0.6):
@@ -36,7 +40,7 @@ class Session:
 
     def __init__(self, desktop, exe, extra_env=None):
         self.d = desktop
-        self.proc = desktop.start([exe], extra_env)
+        self.proc = desktop.start([*RUNNER, exe], extra_env)
         self.title = os.path.basename(exe).split(".")[0]
         try:
             self.window = until(lambda: self.find_window(CAPTION), 20,
@@ -315,6 +319,7 @@ def scaled_run(d, exe, shots):
 
 def main():
     exe, shots = sys.argv[1], sys.argv[2]
+    RUNNER[:] = sys.argv[3:]
     os.makedirs(shots, exist_ok=True)
     with QtDesktop() as d:
         os.environ.update(d.env)
