@@ -23,9 +23,10 @@ ours "$build" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet --warnin
 # The Windows sources as the cross build compiles them. Handles are pointer
 # typedefs (a const HWND is what is meant) and messages carry pointers in
 # integers by the API's design: those two checks stay off there.
-windows=build/windows-x64
-cmake --preset windows-x64 >/dev/null
-cmake --build --preset windows-x64 --target quadsolve_form_table >/dev/null
+# A tree of its own: CI builds and tests the Windows programs meanwhile.
+windows=build/tidy-windows-x64
+cmake --preset windows-x64 -B "$windows" >/dev/null
+cmake --build "$windows" --target quadsolve_form_table >/dev/null
 cxx=$(ls -d /usr/lib/gcc/x86_64-w64-mingw32/*-posix/include/c++ | head -n 1)
 ours "$windows" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$windows" --quiet --warnings-as-errors='*' \
   --checks='-misc-misplaced-const,-performance-no-int-to-ptr' \
