@@ -26,26 +26,11 @@ I386_QEMU_MIN=8
 I386_QEMU_SUITE=bookworm-backports
 I386_QEMU_DIR=${I386_QEMU_DIR:-build/qemu-i386}
 
-# The URI of the Debian archive this machine's apt uses (not the security
-# one), from its deb822 sources or its one-line ones.
+# The URI of the Debian archive this machine's apt uses for bookworm (not
+# the security one), as apt itself reads its sources.
 i386_archive_uri() {
-  local f
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    awk 'BEGIN { RS = ""; FS = "\n" }
-      {
-        uris = ""; suites = ""
-        for (i = 1; i <= NF; i++) {
-          if ($i ~ /^URIs:/) uris = $i
-          if ($i ~ /^Suites:/) suites = $i
-        }
-        if (suites ~ /[ \t]bookworm([ \t]|$)/) { sub(/^URIs:[ \t]*/, "", uris); split(uris, u, /[ \t]+/); print u[1]; exit }
-      }' "$f"
-  done | head -n 1 | grep . && return 0
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] || continue
-    awk '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i !~ /^\[/ && $i !~ /\]$/) { if ($(i + 1) == "bookworm") print $i; break } }' "$f"
-  done | head -n 1 | grep .
+  # shellcheck disable=SC2016 # apt's own field, not the shell's
+  apt-get indextargets --format '$(REPO_URI)' 'Release: bookworm' | head -n 1 | grep .
 }
 
 # The major version of a qemu-i386 binary (0 when it does not run).
