@@ -3,7 +3,7 @@
 
 #include "application.h"
 #include "form_loader.h"
-#include "handler_guard.h"
+#include "guarded_slot.h"
 #include "layout_rules.h"
 #include "solve.h"
 

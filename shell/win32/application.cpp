@@ -2,6 +2,7 @@
 #include "application.h"
 
 #include "failure.h"
+#include "handler_guard.h"
 #include "startup_failure.h"
 #include "title_rule.h"
 
@@ -223,17 +224,10 @@ LRESULT TApplication::on_close() {
   return default_handling(WM_CLOSE, 0, 0);
 }
 
-void run_guarded(const std::function<void()> &handler) noexcept {
-  std::string message;
-  try {
-    handler();
-    return;
-  } catch (const std::exception &e) {
-    message = e.what();
-  } catch (...) {
-    message = "Unknown failure";
+void report_guarded(const std::function<void()> &handler) noexcept {
+  if (const std::optional<CaughtFailure> failure = run_guarded(handler)) {
+    TApplication::instance().report_failure(failure->message);
   }
-  TApplication::instance().report_failure(message);
 }
 
 } // namespace quadsolve::shell::win32

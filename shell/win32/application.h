@@ -64,8 +64,8 @@ private:
   std::unique_ptr<TForm1> form_;
 };
 
-// Runs an event handler and hands any failure it raises to the error
-// report, once the handler has returned. The one place that catches.
-void run_guarded(const std::function<void()> &handler) noexcept;
+// Runs an event handler under the guard and hands what it threw to the
+// error report once the handler has returned.
+void report_guarded(const std::function<void()> &handler) noexcept;
 
 } // namespace quadsolve::shell::win32

@@ -365,9 +365,9 @@ LRESULT TForm1::on_command(WPARAM w, LPARAM l) {
   if (HIWORD(w) == BN_CLICKED) {
     auto *const control = reinterpret_cast<HWND>(l);
     if (control == Button1) {
-      run_guarded([this] { Button1Click(); });
+      report_guarded([this] { Button1Click(); });
     } else if (control == Button2) {
-      run_guarded([this] { Button2Click(); });
+      report_guarded([this] { Button2Click(); });
     }
   }
   return 0;
