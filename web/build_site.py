@@ -31,9 +31,11 @@ DESCRIPTION = ("Точное решение квадратного уравне�
 THEME_COLOR = "#0a246a"
 BACKGROUND_COLOR = "#d4d0c8"
 ICON_SIZES = (192, 512)
-COPIED = ("app.js", "separator.js", "solver.js", "style.css", "stop.svg")
+COPIED = ("app.js", "application.js", "error_report.js", "failure.js", "form.js",
+          "handler_guard.js", "layout_rules.js", "separator.js", "solver.js", "style.css",
+          "stop.svg")
 # The page's one inline script, which the policy admits by its hash: it
-# starts the module's download as the page is read (app.js takes it up).
+# starts the module's download as the page is read (application.js takes it up).
 MODULE_FETCH = 'window.quadsolveModule = fetch("quadsolve.wasm");'
 
 
