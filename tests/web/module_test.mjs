@@ -8,6 +8,7 @@
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import path from "node:path";
+import test from "node:test";
 import { fileURLToPath } from "node:url";
 
 const root = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
@@ -15,22 +16,10 @@ const { loadSolver } = await import(path.join(root, "web", "solver.js"));
 const wasmPath = process.argv[2] ?? path.join(root, "build", "web", "web", "quadsolve.wasm");
 const bytes = await readFile(wasmPath);
 
-let passed = 0;
-let failed = 0;
-async function test(name, body) {
-  try {
-    await body();
-    passed += 1;
-  } catch (error) {
-    failed += 1;
-    console.log(`FAIL ${name}\n  ${String(error.stack ?? error).split("\n").join("\n  ")}`);
-  }
-}
-
 const kValue = "' is not a valid floating point value.";
 const kInteger = "' is not a valid integer value.";
 
-await test("results: two roots, one root, none", async () => {
+test("results: two roots, one root, none", async () => {
   const solver = await loadSolver(bytes);
   const rows = [
     [["1", "-3", "2"], "Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00"],
@@ -67,7 +56,7 @@ const kFaults = [
   [["0", "-2", "1"], 6, "EZeroDivide", "Floating point division by zero."],
 ];
 
-await test("faults: kind and report text", async () => {
+test("faults: kind and report text", async () => {
   const solver = await loadSolver(bytes);
   for (const [[a, b, c], , kind, message] of kFaults) {
     assert.deepEqual(solver.solve(a, b, c), { ok: false, kind, message }, `${a} ${b} ${c}`);
@@ -76,7 +65,7 @@ await test("faults: kind and report text", async () => {
   assert.deepEqual(solver.solve("1", "2", "1").ok, true);
 });
 
-await test("separators: accepted, refused, and what solves then read", async () => {
+test("separators: accepted, refused, and what solves then read", async () => {
   const solver = await loadSolver(bytes);
   assert.equal(solver.separator, ".");
   assert.equal(solver.setSeparator(","), true);
@@ -101,7 +90,7 @@ await test("separators: accepted, refused, and what solves then read", async () 
   }
 });
 
-await test("capacity: texts at the limit are read whole, past it refused", async () => {
+test("capacity: texts at the limit are read whole, past it refused", async () => {
   const solver = await loadSolver(bytes);
   const cap = solver.inputCapacity;
   assert.equal(cap, 98304);
@@ -121,13 +110,13 @@ await test("capacity: texts at the limit are read whole, past it refused", async
   assert.equal(solver.solve("1", "-3", "2").ok, true);
 });
 
-await test("a lone surrogate is quoted as U+FFFD", async () => {
+test("a lone surrogate is quoted as U+FFFD", async () => {
   const solver = await loadSolver(bytes);
   assert.deepEqual(solver.solve("1\uD800", "1", "1"),
                    { ok: false, kind: "EConvertError", message: "'1\uFFFD" + kValue });
 });
 
-await test("loadSolver takes an ArrayBuffer and a Response too", async () => {
+test("loadSolver takes an ArrayBuffer and a Response too", async () => {
   const buffer = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
   const fromBuffer = await loadSolver(buffer);
   assert.equal(fromBuffer.solve("1", "2", "1").ok, true);
@@ -167,7 +156,7 @@ async function rawModule() {
   };
 }
 
-await test("interface: exports, fault numbers, buffers", async () => {
+test("interface: exports, fault numbers, buffers", async () => {
   const m = await rawModule();
   const module = new WebAssembly.Module(bytes);
   assert.deepEqual(WebAssembly.Module.exports(module).map((e) => e.name).sort(), [
@@ -192,7 +181,7 @@ await test("interface: exports, fault numbers, buffers", async () => {
   assert.equal(m.kind(), "");
 });
 
-await test("interface: lengths past a buffer are taken as its capacity", async () => {
+test("interface: lengths past a buffer are taken as its capacity", async () => {
   const m = await rawModule();
   const cap = m.q.qs_input_capacity();
   // a's buffer full of ones, and the bytes after it something else: a
@@ -206,6 +195,3 @@ await test("interface: lengths past a buffer are taken as its capacity", async (
   assert.equal(m.q.qs_set_separator(0xFFFFFFFF), 0);
   assert.equal(m.q.qs_set_separator(1), 1);
 });
-
-console.log(`${passed} passed, ${failed} failed`);
-process.exitCode = failed === 0 ? 0 : 1;

@@ -3,9 +3,10 @@
 // (web/separator.js), with Node's own Intl and with engines that lack
 // formats: lists with entries that are no language tags, empty lists,
 // and engines whose Intl throws.
-// usage: node tests/web/separator_test.mjs
+// usage: node tests/web/separator_test.mjs (node --test runs it too)
 import assert from "node:assert/strict";
 import path from "node:path";
+import test from "node:test";
 import { fileURLToPath } from "node:url";
 
 const root = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
@@ -44,14 +45,8 @@ const rows = [
   [["ru-RU"], noDecimalFormat, ".", "a format without a decimal part"],
 ];
 
-let failed = 0;
 for (const [languages, NumberFormat, expected, why] of rows) {
-  try {
+  test(`${why} (${JSON.stringify(languages)})`, () => {
     assert.equal(decimalSeparator(languages, NumberFormat), expected);
-  } catch (error) {
-    failed += 1;
-    console.log(`FAIL ${why} (${JSON.stringify(languages)}): ${error.message}`);
-  }
+  });
 }
-console.log(`${rows.length - failed} passed, ${failed} failed`);
-process.exitCode = failed > 0 ? 1 : 0;

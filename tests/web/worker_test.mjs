@@ -3,11 +3,12 @@
 // network: it keeps the page's copy of the module when the copy's SHA-256
 // is its build's, and downloads the module when the copy is of another
 // build or missing; either way the page's copy is removed.
-// usage: node tests/web/worker_test.mjs
+// usage: node tests/web/worker_test.mjs (node --test runs it too)
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
 import { readFile } from "node:fs/promises";
 import path from "node:path";
+import test from "node:test";
 import { fileURLToPath } from "node:url";
 import vm from "node:vm";
 
@@ -89,19 +90,13 @@ const rows = [
   [null, ["quadsolve.wasm"], "no copy: downloaded"],
 ];
 
-let failed = 0;
 for (const [handed, moduleDownloads, why] of rows) {
-  try {
+  test(why, async () => {
     const result = await install(handed);
     assert.deepEqual(result.downloads.filter((url) => url === "quadsolve.wasm"), moduleDownloads);
     assert.deepEqual(result.files, [...files].sort(), "every file is kept");
     assert.deepEqual(result.module, thisBuild, "the module kept is this build's");
     assert.equal(result.moduleType, "application/wasm");
     assert.equal(result.handedLeft, false, "the page's copy is removed");
-  } catch (error) {
-    failed += 1;
-    console.log(`FAIL ${why}: ${error.message}`);
-  }
+  });
 }
-console.log(`${rows.length - failed} passed, ${failed} failed`);
-process.exitCode = failed > 0 ? 1 : 0;
