@@ -99,11 +99,11 @@ export class TForm {
   #build(element) {
     this.#element = element;
     this.#box = element.parentElement;
-    const className = this.constructor.name;
     const controls = [...element.children];
     for (const control of controls) {
       if (control.id in this) {
-        throw new Error(`${className}: the control ${control.id} has the name of a member of the form`);
+        throw new Error(`${this.constructor.name}: the control ${control.id} has the name of a ` +
+                        "member of the form");
       }
       this[control.id] = control;
       this.#storedTexts.set(control, control instanceof HTMLInputElement ? control.defaultValue
@@ -131,7 +131,8 @@ export class TForm {
       proto = Object.getPrototypeOf(proto)) {
       for (const name of Object.getOwnPropertyNames(proto)) {
         const match = handlerName.exec(name);
-        if (match === null || typeof proto[name] !== "function") {
+        const handler = Object.getOwnPropertyDescriptor(proto, name).value;
+        if (match === null || typeof handler !== "function") {
           continue;
         }
         const control = this[match[1]];
