@@ -9,6 +9,7 @@ import { reportText } from "./failure.js";
 export class ErrorReport {
   #dialog;
   #message;
+  #ok;
   #pending = [];
   #returnFocus = null;
 
@@ -17,8 +18,8 @@ export class ErrorReport {
   constructor(dialog) {
     this.#dialog = dialog;
     this.#message = dialog.querySelector("#failure-message");
-    const ok = dialog.querySelector("#failure-ok");
-    ok.addEventListener("click", () => dialog.close());
+    this.#ok = dialog.querySelector("#failure-ok");
+    this.#ok.addEventListener("click", () => dialog.close());
     dialog.addEventListener("close", () => this.#closed());
   }
 
@@ -33,7 +34,7 @@ export class ErrorReport {
     this.#returnFocus = document.activeElement;
     this.#message.textContent = this.#pending.shift();
     this.#dialog.showModal();
-    this.#dialog.querySelector("#failure-ok").focus();
+    this.#ok.focus();
   }
 
   #closed() {
