@@ -36,6 +36,11 @@ set(QUADSOLVE_RC_NAMES CompanyName FileDescription FileVersion InternalName Lega
                        OriginalFilename ProductName ProductVersion)
 set(QUADSOLVE_RC_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/version.rc.in)
 set(QUADSOLVE_RC_WRITER ${CMAKE_CURRENT_LIST_DIR}/version_resource.py)
+if(QUADSOLVE_BUILD_TESTS)
+  add_test(NAME windows.version_resource_text
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/version_resource_test.py)
+  set_tests_properties(windows.version_resource_text PROPERTIES TIMEOUT 60)
+endif()
 
 # TEXT as a JSON string, for version_resource.py, which writes the rc
 # file's wide strings: a control character is refused there.
@@ -66,17 +71,22 @@ function(quadsolve_version_resource target)
     math(EXPR i "${i} + 1")
     set_property(TARGET ${target} PROPERTY QUADSOLVE_RC_${name} "${${name}}")
   endforeach()
-  set(fields "{\"target\": \"${target}\", \"QS_VERSION_COMMAS\": \"${QUADSOLVE_VERSION_COMMAS}\",
- \"QS_LANGUAGE\": \"${QUADSOLVE_RC_LANGUAGE}\", \"QS_CODEPAGE\": \"${QUADSOLVE_RC_CODEPAGE}\",
- \"QS_BLOCK\": \"${QUADSOLVE_RC_BLOCK}\"}")
-  set(values ${CMAKE_CURRENT_BINARY_DIR}/${target}-version.json)
+  # The template's other fields are ASCII: configured here, with the
+  # placeholder of the string table kept for version_resource.py.
+  set(QS_VERSION_COMMAS ${QUADSOLVE_VERSION_COMMAS})
+  set(QS_LANGUAGE ${QUADSOLVE_RC_LANGUAGE})
+  set(QS_CODEPAGE ${QUADSOLVE_RC_CODEPAGE})
+  set(QS_BLOCK ${QUADSOLVE_RC_BLOCK})
+  set(QS_VALUES "@QS_VALUES@")
+  set(rc_in ${CMAKE_CURRENT_BINARY_DIR}/${target}-version.rc.in)
+  configure_file(${QUADSOLVE_RC_TEMPLATE} ${rc_in} @ONLY)
   # Rewritten only when it changes, so that the resource is rebuilt only then.
-  file(CONFIGURE OUTPUT ${values} CONTENT "{\"fields\": ${fields}, \"strings\": ${strings}}\n" @ONLY)
+  set(values ${CMAKE_CURRENT_BINARY_DIR}/${target}-version.json)
+  file(CONFIGURE OUTPUT ${values} CONTENT "${strings}\n" @ONLY)
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}-version.rc)
   add_custom_command(OUTPUT ${rc}
-                     COMMAND ${Python3_EXECUTABLE} ${QUADSOLVE_RC_WRITER} ${QUADSOLVE_RC_TEMPLATE}
-                             ${values} ${rc}
-                     DEPENDS ${QUADSOLVE_RC_WRITER} ${QUADSOLVE_RC_TEMPLATE} ${values} VERBATIM)
+                     COMMAND ${Python3_EXECUTABLE} ${QUADSOLVE_RC_WRITER} ${rc_in} ${values} ${rc}
+                     DEPENDS ${QUADSOLVE_RC_WRITER} ${rc_in} ${values} VERBATIM)
   target_sources(${target} PRIVATE ${rc})
   set_property(GLOBAL APPEND PROPERTY QUADSOLVE_RC_TARGETS ${target})
 endfunction()

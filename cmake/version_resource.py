@@ -1,23 +1,20 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Writes a program's version resource from the template (version.rc.in)
-and the values that quadsolve_version_resource() gathered
-(cmake/WindowsVersionResource.cmake) as JSON:
-  {"fields": {"NAME": "text", ...}, "strings": [["Name", "text"], ...]}
-Each @NAME@ of the template takes its field; @QS_VALUES@ takes the string
-table, each text as the body of a wide string with every character outside
-printable ASCII, and the quote and the backslash, written as \\x and four
-hex digits (UTF-16 units, so a character beyond U+FFFF is its two
-surrogates). windres reads the bytes of a wide string one at a time as
-code points, so UTF-8 in the .rc would come out as one character per byte;
-and it reads at most four hex digits after \\x, so an escape never runs
-into the digit after it. For example "Решение 1.0" is written as
-\\x0420\\x0435\\x0448\\x0435\\x043d\\x0438\\x0435 1.0.
-usage: version_resource.py TEMPLATE VALUES.json OUTPUT.rc"""
+"""Writes a program's version resource: the template (version.rc.in as
+quadsolve_version_resource() configured it, cmake/WindowsVersionResource.cmake)
+with its string table in place of @QS_VALUES@, from the JSON list
+[["Name", "text"], ...]. Each text is written as the body of a wide string
+with every character outside printable ASCII, and the quote and the
+backslash, as \\x and four hex digits (UTF-16 units, so a character beyond
+U+FFFF is its two surrogates). windres reads the bytes of a wide string one
+at a time as code points, so UTF-8 in the .rc would come out as one
+character per byte; and it reads at most four hex digits after \\x, so an
+escape never runs into the digit after it. For example "Решение 1.0" is
+written as \\x0420\\x0435\\x0448\\x0435\\x043d\\x0438\\x0435 1.0.
+usage: version_resource.py TEMPLATE.rc.in STRINGS.json OUTPUT.rc"""
 
 import json
 import os
-import re
 import sys
 
 
@@ -41,27 +38,24 @@ def wide_text(text):
     return "".join(out)
 
 
-def fill(template, fields, strings):
-    values = "".join('      VALUE "%s", L"%s"\n' % (name, wide_text(text))
-                     for name, text in strings)
-    filled = template.replace("@QS_VALUES@", values)
-    for key, value in fields.items():
-        filled = filled.replace("@%s@" % key, value)
-    leftover = re.search(r"@[A-Za-z_]+@", filled)
-    if leftover:
-        raise ResourceError("a placeholder is left: %s" % leftover.group())
-    return filled
+def fill(template, strings):
+    """TEMPLATE with the string table of STRINGS at its one @QS_VALUES@."""
+    if template.count("@QS_VALUES@") != 1:
+        raise ResourceError("the template has %d places for the string table, not 1"
+                            % template.count("@QS_VALUES@"))
+    return template.replace("@QS_VALUES@", "".join(
+        '      VALUE "%s", L"%s"\n' % (name, wide_text(text)) for name, text in strings))
 
 
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
-    template_path, values_path, output = sys.argv[1:]
+    template_path, strings_path, output = sys.argv[1:]
     with open(template_path, encoding="utf-8") as f:
         template = f.read()
-    with open(values_path, encoding="utf-8") as f:
-        values = json.load(f)
-    text = fill(template, values["fields"], values["strings"])
+    with open(strings_path, encoding="utf-8") as f:
+        strings = json.load(f)
+    text = fill(template, strings)
     # Every byte ASCII: what windres reads is what was meant, whatever its
     # code page.
     with open(output + ".partial", "w", encoding="ascii", newline="\n") as f:
