@@ -18,10 +18,12 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${QUADSOLVE_FACT
 
 # OUT: the text at the path KEY... in the facts, e.g. display_name ru.
 function(quadsolve_fact out)
+  list(JOIN ARGN "." key)
   string(JSON type ERROR_VARIABLE error TYPE "${QUADSOLVE_FACTS}" ${ARGN})
-  if(error OR NOT type STREQUAL "STRING")
-    list(JOIN ARGN "." key)
-    message(FATAL_ERROR "${QUADSOLVE_FACTS_FILE}: ${key} is not a text (${error}${type})")
+  if(error)
+    message(FATAL_ERROR "${QUADSOLVE_FACTS_FILE}: no ${key}: ${error}")
+  elseif(NOT type STREQUAL "STRING")
+    message(FATAL_ERROR "${QUADSOLVE_FACTS_FILE}: ${key} is a ${type}, not a text")
   endif()
   string(JSON value GET "${QUADSOLVE_FACTS}" ${ARGN})
   set(${out} "${value}" PARENT_SCOPE)
