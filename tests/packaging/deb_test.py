@@ -1,13 +1,11 @@
 # SPDX-License-Identifier: MIT
 """The Debian package as a user gets it, installed with apt-get by
-scripts/ci-package.sh, which runs this with Debian's pytest:
-  /usr/bin/python3 -m pytest tests/packaging/deb_test.py
-QUADSOLVE_DEB names the package (else the one in build/release),
-QUADSOLVE_BUILD the tree it was built in (else build/release). The last
-test removes the package and checks that nothing of it is left, so the
-tests run in the order written."""
+scripts/ci-package.sh, which runs this with Debian's pytest and names the
+package in QUADSOLVE_DEB and the tree it was built in in QUADSOLVE_BUILD
+(else build/release). Without QUADSOLVE_DEB every test is skipped: they
+need the package installed. The last test removes the package and checks
+that nothing of it is left, so the tests run in the order written."""
 
-import glob
 import json
 import os
 import re
@@ -29,14 +27,13 @@ def run(*command, **kwargs):
     return subprocess.run(command, capture_output=True, text=True, timeout=600, **kwargs)
 
 
+pytestmark = pytest.mark.skipif("QUADSOLVE_DEB" not in os.environ,
+                                reason="scripts/ci-package.sh installs the package and runs these")
+
+
 @pytest.fixture(scope="module")
 def deb():
-    given = os.environ.get("QUADSOLVE_DEB")
-    if given:
-        return given
-    found = glob.glob(os.path.join(BUILD, "%s_*.deb" % NAME))
-    assert len(found) == 1, "one package in %s, not %s" % (BUILD, found)
-    return found[0]
+    return os.environ["QUADSOLVE_DEB"]
 
 
 @pytest.fixture(scope="module")
