@@ -13,8 +13,8 @@ import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "cli"))
-import batch_speed  # noqa: E402
-import identity  # noqa: E402
+import batch_speed  # noqa: E402 - importable once the path above is set
+import identity  # noqa: E402 - importable once the path above is set
 
 
 def main():
@@ -43,7 +43,8 @@ def main():
                     best[name] = min(best.get(name, s), s)
             print("%s: %d lines, best of %d, one core" % (title, n, runs))
             for name, _ in programs:
-                print("  %-14s %7.3f s  %5.2f million lines/s" % (name, best[name], n / best[name] / 1e6))
+                print("  %-14s %7.3f s  %5.2f million lines/s"
+                      % (name, best[name], n / best[name] / 1e6))
             print("  portable / x87: %.2fx the time" % (best["portable type"] / best["x87 type"]))
     return 0
 

@@ -78,6 +78,7 @@ def one_run(exe, disp_name, env):
     d.close()
     return (mapped - t0) * 1000.0, rss, (painted - t0) * 1000.0
 
+
 def main():
     runs = int(sys.argv[1])
     programs = [arg.split("=", 1) for arg in sys.argv[2:]]
@@ -98,8 +99,8 @@ def main():
         for name, (ms, kib, drawn) in medians.items():
             times = [s[0] for s in samples[name]]
             q1, _, q3 = statistics.quantiles(times, n=4) if len(times) > 1 else (ms, ms, ms)
-            print("%-18s %10.1f %7.1f-%-7.1f %12.1f %11.1f" % (name, ms, q1, q3, drawn,
-                                                              kib / 1024))
+            print("%-18s %10.1f %7.1f-%-7.1f %12.1f %11.1f"
+                  % (name, ms, q1, q3, drawn, kib / 1024))
         # Each ratio is the median of the round-by-round ratios: the two
         # programs of a round ran next to each other, so a slow spell of
         # the machine hits both alike.

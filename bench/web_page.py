@@ -24,7 +24,7 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
-import serve  # noqa: E402
+import serve  # noqa: E402 - importable once the path above is set
 
 NO_MODULE = """export async function loadSolver() {
   return { separator: ".", setSeparator: () => true, solve: () => ({ ok: true, text: "" }) };

@@ -2,9 +2,9 @@
 # A Debian package of both programs: `cpack` in a build of the release
 # preset, or of an ARM one (scripts/package.sh).
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME quadsolve)
-set(CPACK_PACKAGE_VENDOR "The quadsolve developers")
-set(CPACK_PACKAGE_CONTACT "The quadsolve developers <developers@quadsolve.org>")
+set(CPACK_PACKAGE_NAME ${QUADSOLVE_NAME})
+set(CPACK_PACKAGE_VENDOR ${QUADSOLVE_DEVELOPER})
+set(CPACK_PACKAGE_CONTACT "${QUADSOLVE_DEVELOPER} <${QUADSOLVE_CONTACT}>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -33,14 +33,13 @@ endif()
 # and fonts with Cyrillic glyphs for the form. The window icon is built in
 # as PNGs, so no SVG icon engine is needed.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation | fonts-dejavu-core")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "exact solver of the quadratic equation")
+# A Debian synopsis is a phrase, not a sentence: no capital.
+string(SUBSTRING "${QUADSOLVE_SUMMARY_EN}" 0 1 first)
+string(TOLOWER "${first}" first)
+string(SUBSTRING "${QUADSOLVE_SUMMARY_EN}" 1 -1 rest)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${first}${rest}")
 # CPack indents each line and turns an empty one into the paragraph mark.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "quadsolve solves a*x^2 + b*x + c = 0 in a small window: type the three
-coefficients, press the solve button, and read the discriminant and the
-real roots. The arithmetic runs in 80-bit extended precision and numbers
-are shown rounded on their stored binary value.
-
-quadsolve-cli gives the same solver to scripts, with a batch mode that
-answers one JSON object per input line.")
+quadsolve_paragraphs(paragraphs en "\n")
+list(JOIN paragraphs "\n\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

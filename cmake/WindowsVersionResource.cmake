@@ -1,14 +1,14 @@
 # SPDX-License-Identifier: MIT
 # The version resource of each Windows program, from one template
-# (cmake/version.rc.in): Windows shows its FileDescription as the program's
-# name in Task Manager, in the file's Properties and in "Open with", and
-# Windows Installer compares the fixed file version when it replaces a
-# file. Included once, from the top directory, on Windows only.
+# (cmake/version.rc.in, filled by version_resource.py): Windows shows its
+# FileDescription as the program's name in Task Manager, in the file's
+# Properties and in "Open with", and Windows Installer compares the fixed
+# file version when it replaces a file. Included once, from the top directory, on Windows only.
 #
 #   quadsolve_version_resource(TARGET DESCRIPTION text)
 #     adds the resource to the executable TARGET: OriginalFilename is the
 #     target's file name, InternalName the target's name, the versions are
-#     PROJECT_VERSION's.
+#     PROJECT_VERSION's, the names and the licence the program's facts.
 #   quadsolve_version_expectations(HEADER)
 #     writes, for the test that reads the resources back, what every
 #     program given a resource above must hold, as UTF-16 literals.
@@ -35,87 +35,19 @@ list(JOIN QUADSOLVE_VERSION_PARTS "." QUADSOLVE_VERSION_QUAD)
 set(QUADSOLVE_RC_NAMES CompanyName FileDescription FileVersion InternalName LegalCopyright
                        OriginalFilename ProductName ProductVersion)
 set(QUADSOLVE_RC_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/version.rc.in)
+set(QUADSOLVE_RC_WRITER ${CMAKE_CURRENT_LIST_DIR}/version_resource.py)
+if(QUADSOLVE_BUILD_TESTS)
+  add_test(NAME windows.version_resource_text
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/version_resource_test.py)
+  set_tests_properties(windows.version_resource_text PROPERTIES TIMEOUT 60)
+endif()
 
-# TEXT as the body of an rc wide string: printable ASCII as it is, every
-# other character (and the quote and the backslash) as \x and four hex
-# digits, a character beyond U+FFFF as its two surrogates. windres takes
-# the bytes of a wide string one at a time as code points, so UTF-8 text
-# written into the .rc would come out as one garbage character per byte;
-# and it reads at most four hex digits after \x, so an escape is never
-# run into the digit after it.
-function(quadsolve_rc_wide_text text out)
-  string(HEX "${text}" hex)
-  string(LENGTH "${hex}" length)
-  # if() compares decimal numbers only: the bounds below are decimal.
-  set(result "")
-  set(i 0)
-  while(i LESS length)
-    string(SUBSTRING "${hex}" ${i} 2 byte)
-    math(EXPR i "${i} + 2")
-    math(EXPR lead "0x${byte}")
-    if(lead LESS 128)
-      set(more 0)
-      set(code ${lead})
-      set(least 0)
-    elseif(lead GREATER_EQUAL 194 AND lead LESS_EQUAL 223)
-      set(more 1)
-      math(EXPR code "${lead} & 0x1F")
-      set(least 128)
-    elseif(lead GREATER_EQUAL 224 AND lead LESS_EQUAL 239)
-      set(more 2)
-      math(EXPR code "${lead} & 0x0F")
-      set(least 2048)
-    elseif(lead GREATER_EQUAL 240 AND lead LESS_EQUAL 244)
-      set(more 3)
-      math(EXPR code "${lead} & 0x07")
-      set(least 65536)
-    else()
-      message(FATAL_ERROR "version resource: \"${text}\" is not valid UTF-8")
-    endif()
-    while(more GREATER 0)
-      if(i GREATER_EQUAL length)
-        message(FATAL_ERROR "version resource: \"${text}\" is not valid UTF-8")
-      endif()
-      string(SUBSTRING "${hex}" ${i} 2 byte)
-      math(EXPR i "${i} + 2")
-      math(EXPR next "0x${byte}")
-      if(next LESS 128 OR next GREATER 191)
-        message(FATAL_ERROR "version resource: \"${text}\" is not valid UTF-8")
-      endif()
-      math(EXPR code "(${code} << 6) | (${next} & 0x3F)")
-      math(EXPR more "${more} - 1")
-    endwhile()
-    if(code LESS least OR code GREATER 1114111
-       OR (code GREATER_EQUAL 55296 AND code LESS_EQUAL 57343))
-      message(FATAL_ERROR "version resource: \"${text}\" is not valid UTF-8")
-    endif()
-    if(code LESS 32 OR code EQUAL 127)
-      message(FATAL_ERROR "version resource: \"${text}\" holds a control character")
-    endif()
-    if(code LESS 127 AND NOT code EQUAL 34 AND NOT code EQUAL 92)
-      string(ASCII ${code} char)
-      string(APPEND result "${char}")
-      continue()
-    endif()
-    if(code GREATER_EQUAL 65536)
-      math(EXPR high "0xD800 | ((${code} - 0x10000) >> 10)")
-      math(EXPR low "0xDC00 | ((${code} - 0x10000) & 0x3FF)")
-      set(units ${high} ${low})
-    else()
-      set(units ${code})
-    endif()
-    foreach(unit IN LISTS units)
-      math(EXPR digits "${unit}" OUTPUT_FORMAT HEXADECIMAL)
-      string(SUBSTRING "${digits}" 2 -1 digits)
-      string(LENGTH "${digits}" count)
-      while(count LESS 4)
-        string(PREPEND digits 0)
-        math(EXPR count "${count} + 1")
-      endwhile()
-      string(APPEND result "\\x${digits}")
-    endforeach()
-  endwhile()
-  set(${out} "${result}" PARENT_SCOPE)
+# TEXT as a JSON string, for version_resource.py, which writes the rc
+# file's wide strings: a control character is refused there.
+function(quadsolve_json_text text out)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  set(${out} "\"${text}\"" PARENT_SCOPE)
 endfunction()
 
 function(quadsolve_version_resource target)
@@ -123,26 +55,38 @@ function(quadsolve_version_resource target)
   if(NOT arg_DESCRIPTION OR arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "quadsolve_version_resource(${target} DESCRIPTION text)")
   endif()
-  set(CompanyName quadsolve)
+  set(CompanyName ${QUADSOLVE_NAME})
   set(FileDescription ${arg_DESCRIPTION})
   set(FileVersion ${PROJECT_VERSION})
   set(InternalName ${target})
-  set(LegalCopyright "MIT License")
+  set(LegalCopyright "${QUADSOLVE_LICENSE} License")
   set(OriginalFilename ${target}${CMAKE_EXECUTABLE_SUFFIX})
-  set(ProductName quadsolve)
+  set(ProductName ${QUADSOLVE_NAME})
   set(ProductVersion ${PROJECT_VERSION})
-  set(QS_VALUES "")
+  set(strings "[]")
+  set(i 0)
   foreach(name IN LISTS QUADSOLVE_RC_NAMES)
-    quadsolve_rc_wide_text("${${name}}" wide)
-    string(APPEND QS_VALUES "      VALUE \"${name}\", L\"${wide}\"\n")
+    quadsolve_json_text("${${name}}" text)
+    string(JSON strings SET "${strings}" ${i} "[\"${name}\", ${text}]")
+    math(EXPR i "${i} + 1")
     set_property(TARGET ${target} PROPERTY QUADSOLVE_RC_${name} "${${name}}")
   endforeach()
+  # The template's other fields are ASCII: configured here, with the
+  # placeholder of the string table kept for version_resource.py.
   set(QS_VERSION_COMMAS ${QUADSOLVE_VERSION_COMMAS})
   set(QS_LANGUAGE ${QUADSOLVE_RC_LANGUAGE})
   set(QS_CODEPAGE ${QUADSOLVE_RC_CODEPAGE})
   set(QS_BLOCK ${QUADSOLVE_RC_BLOCK})
+  set(QS_VALUES "@QS_VALUES@")
+  set(rc_in ${CMAKE_CURRENT_BINARY_DIR}/${target}-version.rc.in)
+  configure_file(${QUADSOLVE_RC_TEMPLATE} ${rc_in} @ONLY)
+  # Rewritten only when it changes, so that the resource is rebuilt only then.
+  set(values ${CMAKE_CURRENT_BINARY_DIR}/${target}-version.json)
+  file(CONFIGURE OUTPUT ${values} CONTENT "${strings}\n" @ONLY)
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}-version.rc)
-  configure_file(${QUADSOLVE_RC_TEMPLATE} ${rc} @ONLY)
+  add_custom_command(OUTPUT ${rc}
+                     COMMAND ${Python3_EXECUTABLE} ${QUADSOLVE_RC_WRITER} ${rc_in} ${values} ${rc}
+                     DEPENDS ${QUADSOLVE_RC_WRITER} ${rc_in} ${values} VERBATIM)
   target_sources(${target} PRIVATE ${rc})
   set_property(GLOBAL APPEND PROPERTY QUADSOLVE_RC_TARGETS ${target})
 endfunction()

@@ -38,9 +38,8 @@ bash scripts/apt-missing.sh "${packages[@]}"
 jobs=$(nproc)
 [ "$jobs" -le 4 ] || jobs=4
 # The reference for the identity runs: the x86-64 program, on the x87 unit.
-if [ ! -x build/dev/cli/quadsolve-cli ]; then
-  cmake --preset dev >/dev/null && cmake --build --preset dev -j "$jobs" --target quadsolve-cli
-fi
+. scripts/dev-cli.sh
+dev_cli "$jobs"
 jobs=$(((jobs + ${#arches[@]} - 1) / ${#arches[@]}))
 
 one_architecture() { # ARCH
@@ -58,7 +57,7 @@ one_architecture() { # ARCH
   part "ctest"
   mapfile -t runner < <(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' "build/$preset/CMakeCache.txt" |
                          tr ';' '\n')
-  python3 tests/cli/identity.py build/dev/cli/quadsolve-cli "${runner[@]}" "build/$preset/cli/quadsolve-cli"
+  python3 tests/cli/identity.py "$DEV_CLI" "${runner[@]}" "build/$preset/cli/quadsolve-cli"
   part "identity"
 
   deb=$(bash scripts/package.sh "$preset" | tail -n 1)

@@ -27,7 +27,9 @@ ours "$build" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet --warnin
 windows=build/tidy-windows-x64
 cmake --preset windows-x64 -B "$windows" >/dev/null
 cmake --build "$windows" --target quadsolve_form_table >/dev/null
-cxx=$(ls -d /usr/lib/gcc/x86_64-w64-mingw32/*-posix/include/c++ | head -n 1)
+cxx_dirs=(/usr/lib/gcc/x86_64-w64-mingw32/*-posix/include/c++)
+cxx=${cxx_dirs[0]}
+[ -d "$cxx" ] || { echo "check-tidy.sh: no posix mingw-w64 C++ headers" >&2; exit 1; }
 ours "$windows" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$windows" --quiet --warnings-as-errors='*' \
   --checks='-misc-misplaced-const,-performance-no-int-to-ptr' \
   --extra-arg=-nostdinc++ --extra-arg=-isystem"$cxx" \

@@ -13,7 +13,9 @@ packages=(
   libmpfr-dev libgmp-dev nlohmann-json3-dev
   # tests, benchmarks, fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev python3 clang-14 libclang-rt-14-dev
-  clang-format clang-tidy locales
+  clang-format clang-tidy locales python3-pytest
+  # lint of the Python and shell scripts
+  flake8 shellcheck
   # the window under a virtual display, and its fonts
   xvfb xauth openbox xdotool x11-utils imagemagick fonts-liberation fonts-dejavu-core
   at-spi2-core python3-pyatspi dbus-x11 python3-xlib

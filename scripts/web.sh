@@ -28,13 +28,12 @@ if [ "${1:-}" = --build-only ]; then
 fi
 ctest --preset web
 # Byte for byte the x86-64 program's output, on a million lines.
-if [ ! -x build/dev/cli/quadsolve-cli ]; then
-  cmake --preset dev >/dev/null && cmake --build --preset dev -j2 --target quadsolve-cli
-fi
-python3 tests/cli/identity.py build/dev/cli/quadsolve-cli \
+. scripts/dev-cli.sh
+dev_cli 2
+python3 tests/cli/identity.py "$DEV_CLI" \
   node tests/web/run_wasi.mjs build/web/cli/quadsolve-cli.wasm
 
 # The page in the three engines: Debian's own interpreter, where selenium
 # and gi live.
-/usr/bin/python3 tests/web/e2e/page_test.py build/web/site build/dev/cli/quadsolve-cli \
+/usr/bin/python3 tests/web/e2e/page_test.py build/web/site "$DEV_CLI" \
   build/web/screenshots

@@ -30,9 +30,8 @@ python3 packaging/windows/sha256sums.py "$out/SHA256SUMS" "$out"/*.msi "$out"/*.
 ls -l "$out"
 
 # The Linux program's answer is the one the installed program must give.
-if [ ! -x build/dev/cli/quadsolve-cli ]; then
-  cmake --preset dev >/dev/null && cmake --build --preset dev --target quadsolve-cli
-fi
+. scripts/dev-cli.sh
+dev_cli 2
 cmake --build "$x64" --target window_inspector
 . scripts/wine-paths.sh
 . scripts/i386-programs.sh
@@ -47,6 +46,6 @@ fi
 start=$SECONDS
 status=0
 "${run[@]}" timeout 900 python3 tests/windows/install_test.py "$x64/tests/window_inspector.exe" \
-  build/dev/cli/quadsolve-cli "$x64/install-test" "$x64" "$x86" || status=1
+  "$DEV_CLI" "$x64/install-test" "$x64" "$x86" || status=1
 echo "windows packages: the install tests took $((SECONDS - start)) s"
 exit $status

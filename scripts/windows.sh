@@ -14,6 +14,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 . scripts/wine-paths.sh
 . scripts/i386-programs.sh
+. scripts/dev-cli.sh
 # This run's own choice, which windows-packages.sh reuses.
 unset I386_WAY
 i386_choose
@@ -46,11 +47,9 @@ for arch in x64 x86; do
   "${run[@]}" scripts/wine-ctest.sh "$prefix" "$bits" "windows-$arch" || status=1
   echo "windows-$arch: ctest$under took $((SECONDS - start)) s"
   # Byte for byte the Linux program's output, on a million lines.
-  if [ ! -x build/dev/cli/quadsolve-cli ]; then
-    cmake --preset dev >/dev/null && cmake --build --preset dev --target quadsolve-cli
-  fi
+  dev_cli 2
   start=$SECONDS
-  "${run[@]}" python3 tests/cli/identity.py build/dev/cli/quadsolve-cli \
+  "${run[@]}" python3 tests/cli/identity.py "$DEV_CLI" \
     scripts/wine-run.sh "$prefix" "$bits" "build/windows-$arch/cli/quadsolve-cli.exe" || status=1
   echo "windows-$arch: the identity run$under took $((SECONDS - start)) s"
 done

@@ -1,3 +1,5 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034 # the names are the sourcing scripts' to use
 # SPDX-License-Identifier: MIT
 # Where Debian's Wine keeps its loaders and its server: the one place the
 # scripts (wine-run.sh, windows.sh) and the Python tests (tests/desktop.py)

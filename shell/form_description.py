@@ -234,8 +234,8 @@ WEB_FACES = {
 WEB_ELEMENTS = {
     "Label": ('<div id="%s" class="control label" aria-live="polite" aria-atomic="true"%s>',
               "</div>"),
-    "Edit": ('<input id="%s" class="control edit" type="text" autocomplete="off" spellcheck="false"%s>',
-             ""),
+    "Edit": ('<input id="%s" class="control edit" type="text" autocomplete="off" '
+             'spellcheck="false"%s>', ""),
     "Button": ('<button id="%s" class="control button" type="button"%s>', "</button>"),
     "StaticText": ('<div id="%s" class="control static"%s>', "</div>"),
 }

@@ -3,9 +3,11 @@
 """Assembles the web page into a folder that any static host can serve:
 index.html with the form's controls from the stored form, form.css with
 their places and faces, the page's own files, the solver module, the web
-app manifest with its icons (192 and 512 pixels, from the program's SVG
-icon), and the service worker with the list of files it keeps offline.
-usage: build_site.py FORM.ui MODULE.wasm OUTPUT_DIR"""
+app manifest with its icons (the program's SVG icon, and its 192 and 512
+pixel renderings from ICON_DIR, where the build renders every size), and
+the service worker with the list of files it keeps offline. The app's
+names and description are the program's facts (data/app.json).
+usage: build_site.py FORM.ui MODULE.wasm ICON_DIR OUTPUT_DIR"""
 
 import base64
 import hashlib
@@ -14,20 +16,20 @@ import json
 import os
 import re
 import shutil
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "shell"))
-import form_description  # noqa: E402
+import form_description  # noqa: E402 - importable once the path above is set
 
+with open(os.path.join(ROOT, "data", "app.json"), encoding="utf-8") as facts_file:
+    FACTS = json.load(facts_file)
 # The installed app's name, and its short name: the program's title, which
-# the title rule makes of the program's name "quadsolve" unchanged.
-APP_NAME = "Решение квадратного уравнения"
-APP_TITLE = "quadsolve"
-DESCRIPTION = ("Точное решение квадратного уравнения a·x² + b·x + c = 0 "
-               "в 80-битной арифметике")
+# the title rule makes of the program's name unchanged.
+APP_NAME = FACTS["display_name"]["ru"]
+APP_TITLE = FACTS["name"]
+DESCRIPTION = FACTS["summary"]["ru"] + " a·x² + b·x + c = 0 в 80-битной арифметике"
 THEME_COLOR = "#0a246a"
 BACKGROUND_COLOR = "#d4d0c8"
 ICON_SIZES = (192, 512)
@@ -49,9 +51,9 @@ def fill(template, values):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         sys.exit(__doc__)
-    ui, module, out = sys.argv[1:]
+    ui, module, icons, out = sys.argv[1:]
     try:
         form = form_description.read_form(ui)
     except form_description.FormError as e:
@@ -85,8 +87,8 @@ def main():
     icon = os.path.join(ROOT, "shell", "icons", "quadsolve.svg")
     shutil.copyfile(icon, os.path.join(out, "icon.svg"))
     for size in ICON_SIZES:
-        subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o",
-                        os.path.join(out, "icon-%d.png" % size), icon], check=True)
+        shutil.copyfile(os.path.join(icons, "%dx%d.png" % (size, size)),
+                        os.path.join(out, "icon-%d.png" % size))
     manifest = {
         "name": APP_NAME,
         "short_name": APP_TITLE,

@@ -134,7 +134,8 @@ def localized_texts(root):
     for shortcut in root.iter(W + "Shortcut"):
         for column in ("Name", "Description"):
             if non_ascii(shortcut.get(column)):
-                texts.append(("Shortcut", column, "Shortcut", shortcut.get("Id"), shortcut.get(column)))
+                texts.append(("Shortcut", column, "Shortcut", shortcut.get("Id"),
+                              shortcut.get(column)))
                 handled.add((shortcut, column))
     for prop in root.iter(W + "Property"):
         if non_ascii(prop.get("Value")):
@@ -235,7 +236,9 @@ def export_codepage(msiinfo, msi):
 
 def same_cell(read, wanted):
     # A null and an empty string are one value to Windows Installer.
-    return (read if read not in (None, "") else None) == (wanted if wanted not in (None, "") else None)
+    def value(cell):
+        return None if cell in (None, "") else cell
+    return value(read) == value(wanted)
 
 
 def mismatches(tables, expectations):

@@ -14,7 +14,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import build_msi  # noqa: E402
+import build_msi  # noqa: E402 - importable once the path above is set
 
 MSIBUILD = MSIINFO = None
 
@@ -102,7 +102,8 @@ class ReadBack(unittest.TestCase):
                 package = Package(work, *(ROWS + queries))
                 with self.assertRaises(build_msi.BuildError) as raised:
                     build_msi.read_back(MSIINFO, package.path, 1251, [
-                        ("Sample", {"Key": "registry"}, {"Text": "Software\\Microsoft\\[ProductCode]"}),
+                        ("Sample", {"Key": "registry"},
+                         {"Text": "Software\\Microsoft\\[ProductCode]"}),
                         expectation])
                 self.assertIn(message, str(raised.exception))
                 self.assertNotIn("registry", str(raised.exception).split("did not take")[1])
@@ -134,7 +135,8 @@ class WixlVersion(unittest.TestCase):
                 wixl = self.stand_in(script)
                 run = subprocess.run(
                     [sys.executable, "-c", "import sys; sys.path.insert(0, %r); import build_msi; "
-                     "print(build_msi.wixl_version(%r))" % (os.path.dirname(build_msi.__file__), wixl)],
+                     "print(build_msi.wixl_version(%r))"
+                     % (os.path.dirname(build_msi.__file__), wixl)],
                     capture_output=True, text=True, check=True)
                 self.assertEqual(run.stdout.strip(), version)
                 self.assertEqual("warning: wixl %s" % version in run.stderr, warns, run.stderr)
