@@ -19,12 +19,16 @@ namespace quadsolve::shell {
 // - scaling: at a logical resolution other than the stored one
 //   ("designedPixelsPerInch", "designedTextHeight") the window's font, and
 //   the positions, sizes and own fonts of its controls, follow the shared
-//   scaling rule (layout_scale); where Qt scales by device pixels instead,
-//   the logical resolution stays the stored one and nothing changes;
+//   scaling rule (layout_scale). Where Qt scales by device pixels (a
+//   high-resolution screen, QT_SCALE_FACTOR) the logical resolution stays
+//   at 96 and Qt's scaling is the only one;
 // - sizes: static texts, labels and edit boxes take the size their font
 //   gives them;
 // - place and focus: the window opens with its outer top-left corner at
-//   "designedPosition", with the focus on its first tab stop;
+//   "designedPosition", with the focus on its first tab stop. setupUi()
+//   keeps the stored tab order as a cycle, which Qt starts at the first
+//   control made that takes Tab: a form makes its first tab stop before
+//   the other tab stops;
 // - fitting: the client area is the bounding box of the visible controls,
 //   and any other size (a border dragged, the window maximized) is given
 //   back;
