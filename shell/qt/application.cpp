@@ -114,7 +114,7 @@ bool TApplication::start_guarded(const std::function<void()> &step) noexcept {
   if (!text) {
     return true;
   }
-  reporter_->show(QStringLiteral("Application Error"), QString::fromStdString(*text));
+  reporter_->show(QString::fromUtf8(kApplicationErrorCaption), QString::fromStdString(*text));
   return false;
 }
 
