@@ -9,6 +9,9 @@
 
 namespace quadsolve::shell {
 
+// The caption of the box below.
+inline constexpr std::string_view kApplicationErrorCaption = "Application Error";
+
 // The text of the box shown when the program fails before its event loop
 // runs, under the caption "Application Error": the failure's class, the
 // executable's file name, the address as the platform prints a pointer

@@ -4,6 +4,7 @@
 #include "app_info.h"
 #include "error_box.h"
 #include "failure.h"
+#include "handler_guard.h"
 #include "startup_failure.h"
 #include "system_separator.h"
 #include "tform1.h"
@@ -87,6 +88,12 @@ void TApplication::report_failure(const QString &message) {
   reporter_->show(title_, QString::fromStdString(report_text(message.toStdString())));
 }
 
+void TApplication::report_guarded(const std::function<void()> &handler) noexcept {
+  if (const std::optional<CaughtFailure> failure = run_guarded(handler)) {
+    report_failure(QString::fromStdString(failure->message));
+  }
+}
+
 void TApplication::set_error_reporter(ErrorReporter *reporter) {
   reporter_ = reporter != nullptr ? reporter : &box_reporter_;
 }
@@ -107,7 +114,7 @@ bool TApplication::start_guarded(const std::function<void()> &step) noexcept {
   if (!text) {
     return true;
   }
-  reporter_->show(QStringLiteral("Application Error"), QString::fromStdString(*text));
+  reporter_->show(QString::fromUtf8(kApplicationErrorCaption), QString::fromStdString(*text));
   return false;
 }
 
@@ -125,13 +132,11 @@ void TApplication::destroy_form() {
 
 bool TApplication::notify(QObject *receiver, QEvent *event) {
   // A last-resort net only: every handler of ours runs under the guard, so
-  // nothing should arrive here; if something does, it is still reported.
-  try {
-    return QApplication::notify(receiver, event);
-  } catch (const std::exception &e) {
-    report_failure(QString::fromUtf8(e.what()));
-    return false;
-  }
+  // nothing should arrive here; if something does, it is still reported,
+  // as a handler's failure is, and the event counts as not handled.
+  bool handled = false;
+  report_guarded([&] { handled = QApplication::notify(receiver, event); });
+  return handled;
 }
 
 bool TApplication::event(QEvent *event) {

@@ -39,6 +39,10 @@ public:
 
   // Shows a failure's message (with the period rule) as the error report.
   void report_failure(const QString &message);
+  // Runs an event handler under the guard and hands what it threw to the
+  // error report once the handler has returned: the report is modal, so
+  // no other handler starts before the user has seen it.
+  void report_guarded(const std::function<void()> &handler) noexcept;
   // nullptr gives back the real box.
   void set_error_reporter(ErrorReporter *reporter);
 

@@ -3,7 +3,7 @@
 #include "application.h"
 #include "controls.h"
 #include "error_box.h"
-#include "error_report.h"
+#include "recording_reporter.h"
 #include "tform1.h"
 #include "title.h"
 
@@ -19,21 +19,28 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+using quadsolve::shell::RecordingReporter;
 using quadsolve::shell::TApplication;
 
 namespace {
 
-// Stands in for the modal box: records what the report would show.
-class RecordingReporter final : public quadsolve::shell::ErrorReporter {
+// An object that throws from its event handling, as code outside the
+// guarded handlers might.
+class Thrower final : public QObject {
 public:
-  void show(const QString &caption, const QString &text) override {
-    reports.emplace_back(caption, text);
+  explicit Thrower(std::function<void()> raise) : raise_(std::move(raise)) {}
+  bool event(QEvent * /*event*/) override {
+    raise_();
+    return true;
   }
-  std::vector<std::pair<QString, QString>> reports;
+
+private:
+  std::function<void()> raise_;
 };
 
 QString label_for(const char *result) { return QString::fromUtf8(result).replace(u'\r', u'\n'); }
@@ -346,6 +353,29 @@ private slots:
     bool hex = false;
     address.toULongLong(&hex, 16);
     QVERIFY(hex);
+  }
+
+  void failure_escaping_an_event_is_reported() {
+    const struct {
+      std::function<void()> raise;
+      QString shown;
+    } cases[] = {
+        {[] { throw std::runtime_error("No window"); }, QStringLiteral("No window.")},
+        {[] { throw 42; }, QStringLiteral("Unknown failure.")},
+    };
+    for (const auto &c : cases) {
+      reporter_.reports.clear();
+      Thrower thrower(c.raise);
+      QEvent event(QEvent::User);
+      QVERIFY(!QCoreApplication::sendEvent(&thrower, &event));
+      QCOMPARE(reporter_.reports.size(), std::size_t{1});
+      QCOMPARE(reporter_.reports[0].first, TApplication::instance()->title());
+      QCOMPARE(reporter_.reports[0].second, c.shown);
+    }
+    // The program goes on.
+    solve("1", "-3", "2");
+    QCOMPARE(Form1->Label1->text(),
+             label_for("Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00"));
   }
 
   void long_error_box_fits_the_screen() {
