@@ -43,7 +43,8 @@ check "desktop entry" grep -qx "Exec=quadsolve" /usr/share/applications/$app_id.
 check "icon in the theme" test -f /usr/share/icons/hicolor/scalable/apps/$app_id.svg -a \
   -f /usr/share/icons/hicolor/48x48/apps/$app_id.png
 check "metainfo" test -f /usr/share/metainfo/$app_id.metainfo.xml
-check "installed smoke test" bash tests/cli/smoke_test.sh /usr/bin/quadsolve-cli
+check "installed smoke test" /usr/bin/python3 -m pytest -c tests/pytest.ini tests/cli/smoke_test.py \
+  --cli=/usr/bin/quadsolve-cli
 # MPFR is the tests' reference only: neither the package nor a program
 # may need it.
 no_mpfr() {
@@ -52,8 +53,8 @@ no_mpfr() {
   [[ ! "$needs" =~ [Mm][Pp][Ff][Rr]|libgmp ]]
 }
 check "no MPFR in Depends or ldd" no_mpfr
-check "installed window" /usr/bin/python3 tests/shell/qt/window_e2e.py /usr/bin/quadsolve \
-  "$root/build/release/screenshots-installed"
+check "installed window" /usr/bin/python3 -m pytest -c tests/pytest.ini tests/shell/qt/window_e2e.py \
+  --quadsolve=/usr/bin/quadsolve --screenshots="$root/build/release/screenshots-installed"
 
 trap - EXIT
 remove

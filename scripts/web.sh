@@ -5,7 +5,8 @@
 # quadsolve-cli as a WASI program, runs their tests under Node (ctest
 # --preset web), then holds the WASI quadsolve-cli's output to the x86-64
 # program's on a million lines; last, the page (build/web/site/, built with
-# the preset) end to end in Chromium, Firefox ESR and WebKitGTK. With
+# the preset) end to end in Chromium, Firefox ESR and WebKitGTK (the
+# preset's e2e test). With
 # --build-only it installs, builds the site and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,15 +27,14 @@ cmake --build --preset web -j2
 if [ "${1:-}" = --build-only ]; then
   exit 0
 fi
-ctest --preset web
-# Byte for byte the x86-64 program's output, on a million lines.
+# The x86-64 program, whose output the WASI one and the page must give.
 if [ ! -x build/dev/cli/quadsolve-cli ]; then
   cmake --preset dev >/dev/null && cmake --build --preset dev -j2 --target quadsolve-cli
 fi
+ctest --preset web --label-exclude e2e
+# Byte for byte the x86-64 program's output, on a million lines.
 python3 tests/cli/identity.py build/dev/cli/quadsolve-cli \
   node tests/web/run_wasi.mjs build/web/cli/quadsolve-cli.wasm
 
-# The page in the three engines: Debian's own interpreter, where selenium
-# and gi live.
-/usr/bin/python3 tests/web/e2e/page_test.py build/web/site build/dev/cli/quadsolve-cli \
-  build/web/screenshots
+# The page in the three engines (ctest's web.page).
+ctest --preset web --label-regex e2e
