@@ -40,6 +40,24 @@ def runner(request):
     return request.config.getoption("--runner")
 
 
+@pytest.hookimpl(trylast=True)
+def pytest_collection_modifyitems(items):
+    """Each file's tests run in the order they are written: they are the
+    steps of one program's run, one browser's visit or one prefix's
+    installs. A file whose STEPS_OF names a module-wide parameter (a
+    browser, an architecture's packages) runs all the steps of one value,
+    in the values' order, before the next value's."""
+    modules = {}
+
+    def key(item):
+        module = modules.setdefault(item.module.__name__, len(modules))
+        name = getattr(item.module, "STEPS_OF", None)
+        params = item.callspec.params if hasattr(item, "callspec") else {}
+        value = params.get(name) if name else None
+        return module, getattr(value, "order", -1), item.reportinfo()[1]
+    items.sort(key=key)
+
+
 def pytest_runtest_setup(item):
     desktop.begin_checks()
 

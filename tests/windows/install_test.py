@@ -766,7 +766,14 @@ def all_builds(config):
     trees = config.getoption("--build-dir")
     if not trees:
         raise pytest.UsageError("--build-dir BUILD_DIR is needed, once per build tree")
-    return sorted((Build(os.path.abspath(t)) for t in trees), key=lambda b: b.arch != "x64")
+    builds = sorted((Build(os.path.abspath(t)) for t in trees), key=lambda b: b.arch != "x64")
+    for order, b in enumerate(builds):
+        b.order = order
+    return builds
+
+
+# One architecture's tests in turn, in the one prefix.
+STEPS_OF = "build"
 
 
 def pytest_generate_tests(metafunc):

@@ -424,8 +424,9 @@ class Variant:
     """One engine on one fresh profile, under the languages of LANG, whose
     decimal separator is SEP."""
 
-    def __init__(self, name, engine, lang, sep, make):
-        self.name, self.engine, self.lang, self.sep, self.make = name, engine, lang, sep, make
+    def __init__(self, order, name, engine, lang, sep, make):
+        self.order, self.name, self.engine, self.lang, self.sep = order, name, engine, lang, sep
+        self.make = make
 
     def __repr__(self):
         return self.name
@@ -456,14 +457,16 @@ def webkit_engine(view):
 # tag, the start, the separator it falls back to, the module once and the
 # console.
 VARIANTS = {v.name: v for v in (
-    Variant("chromium", "chromium", "ru-RU", ",", browser("chromium", "Chromium")),
-    Variant("firefox", "firefox", "ru-RU", ",", browser("marionette", "Firefox")),
-    Variant("webkit-ru_RU", "webkit", "ru_RU.UTF-8", ",", webkit_engine(False)),
-    Variant("webkit-view-ru_RU", "webkit", "ru_RU.UTF-8", ",", webkit_engine(True)),
-    Variant("webkit-C", "webkit", "C.UTF-8", ".", webkit_engine(False)),
-    Variant("webkit-view-C", "webkit", "C.UTF-8", ".", webkit_engine(True)),
+    Variant(0, "chromium", "chromium", "ru-RU", ",", browser("chromium", "Chromium")),
+    Variant(1, "firefox", "firefox", "ru-RU", ",", browser("marionette", "Firefox")),
+    Variant(2, "webkit-ru_RU", "webkit", "ru_RU.UTF-8", ",", webkit_engine(False)),
+    Variant(3, "webkit-view-ru_RU", "webkit", "ru_RU.UTF-8", ",", webkit_engine(True)),
+    Variant(4, "webkit-C", "webkit", "C.UTF-8", ".", webkit_engine(False)),
+    Variant(5, "webkit-view-C", "webkit", "C.UTF-8", ".", webkit_engine(True)),
 )}
 EVERY_CHECK = ("chromium", "firefox", "webkit-ru_RU")
+# Each variant's tests in turn, on its own fresh profile.
+STEPS_OF = "page"
 
 
 def runs_in(*names):
