@@ -89,7 +89,6 @@ class Session:
         return out
 
     def node(self, name=None, role=None, window=CAPTION):
-        import pyatspi  # noqa: F401
         for top in self.app:
             if top.name != window:
                 continue
@@ -102,7 +101,6 @@ class Session:
         return None
 
     def label_text(self):
-        import pyatspi  # noqa: F401
         top = [t for t in self.app if t.name == CAPTION][0]
         return top[0].name  # Label1 is the first control
 
