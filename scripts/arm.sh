@@ -70,9 +70,11 @@ one_architecture() { # ARCH
   contents=build/$preset/package-contents
   rm -rf "$contents"
   dpkg-deb -x "$deb" "$contents"
-  bash tests/cli/smoke_test.sh "${runner[@]}" "$contents/usr/bin/quadsolve-cli"
-  /usr/bin/python3 tests/shell/qt/window_e2e.py "$contents/usr/bin/quadsolve" \
-    "build/$preset/screenshots-packaged" "${runner[@]}"
+  /usr/bin/python3 -m pytest -c tests/pytest.ini tests/cli/smoke_test.py \
+    --cli="$contents/usr/bin/quadsolve-cli" "${runner[@]/#/--runner=}"
+  /usr/bin/python3 -m pytest -c tests/pytest.ini tests/shell/qt/window_e2e.py \
+    --quadsolve="$contents/usr/bin/quadsolve" --screenshots="build/$preset/screenshots-packaged" \
+    "${runner[@]/#/--runner=}"
   part "package"
 }
 

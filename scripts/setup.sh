@@ -19,6 +19,8 @@ packages=(
   # the window under a virtual display, and its fonts
   xvfb xauth openbox xdotool x11-utils imagemagick fonts-liberation fonts-dejavu-core
   at-spi2-core python3-pyatspi dbus-x11 python3-xlib
+  # the end-to-end, smoke and install tests' runner
+  python3-pytest
   # packaging
   dpkg-dev fakeroot file librsvg2-bin desktop-file-utils appstream lintian man-db
   # Windows: the cross compilers, GoogleTest's sources, Wine (64- and 32-bit),

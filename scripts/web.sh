@@ -5,7 +5,8 @@
 # quadsolve-cli as a WASI program, runs their tests under Node (ctest
 # --preset web), then holds the WASI quadsolve-cli's output to the x86-64
 # program's on a million lines; last, the page (build/web/site/, built with
-# the preset) end to end in Chromium, Firefox ESR and WebKitGTK. With
+# the preset) end to end in Chromium, Firefox ESR and WebKitGTK (the
+# preset's e2e test). With
 # --build-only it installs, builds the site and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,14 +27,12 @@ cmake --build --preset web -j2
 if [ "${1:-}" = --build-only ]; then
   exit 0
 fi
-ctest --preset web
+ctest --preset web --label-exclude e2e
 # Byte for byte the x86-64 program's output, on a million lines.
 . scripts/dev-cli.sh
 dev_cli 2
 python3 tests/cli/identity.py "$DEV_CLI" \
   node tests/web/run_wasi.mjs build/web/cli/quadsolve-cli.wasm
 
-# The page in the three engines: Debian's own interpreter, where selenium
-# and gi live.
-/usr/bin/python3 tests/web/e2e/page_test.py build/web/site "$DEV_CLI" \
-  build/web/screenshots
+# The page in the three engines (ctest's web.page).
+ctest --preset web --label-regex e2e

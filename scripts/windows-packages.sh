@@ -3,8 +3,8 @@
 # Builds the Windows packages of both architectures (the MSI and the
 # portable zip of each, and the next patch version's MSI for the upgrade
 # test), gathers them with their SHA256SUMS in build/windows-packages/, and
-# installs, upgrades and removes them under Wine
-# (tests/windows/install_test.py).
+# installs, upgrades and removes them under Wine (ctest's windows.install
+# in the 64-bit tree: tests/windows/install_test.py).
 #   usage: scripts/windows-packages.sh [BUILD_X64 [BUILD_X86]]
 # The build trees default to the presets' (build/windows-x64,
 # build/windows-x86), already configured.
@@ -43,9 +43,10 @@ run=()
 if [ "$I386_WAY" != none ]; then
   run=(i386_run)
 fi
+cmake -B "$x64" -D"QUADSOLVE_INSTALL_TEST_TREES=$(realpath "$x64");$(realpath "$x86")" \
+  -D"QUADSOLVE_NATIVE_CLI=$(realpath build/dev/cli/quadsolve-cli)" >/dev/null
 start=$SECONDS
 status=0
-"${run[@]}" timeout 900 python3 tests/windows/install_test.py "$x64/tests/window_inspector.exe" \
-  "$DEV_CLI" "$x64/install-test" "$x64" "$x86" || status=1
+"${run[@]}" ctest --test-dir "$x64" --label-regex package --output-on-failure || status=1
 echo "windows packages: the install tests took $((SECONDS - start)) s"
 exit $status

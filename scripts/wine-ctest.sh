@@ -11,6 +11,8 @@
 # The tests that open windows on a display of their own (label "display")
 # wait for the prefix's server to end, so that none of an earlier test is
 # bound to another display: they run after it, in a second pass.
+# The install test (label "package") has a prefix of its own, and runs
+# from scripts/windows-packages.sh.
 #   usage: scripts/wine-ctest.sh PREFIX_DIR 32|64 PRESET
 set -euo pipefail
 . "$(dirname "$0")/wine-paths.sh"
@@ -23,8 +25,8 @@ status=0
 "$WINESERVER" -p
 trap '"$WINESERVER" -k 2>/dev/null || true' EXIT
 "$(dirname "$0")/wine-run.sh" "$WINEPREFIX" "$bits" cmd /c exit </dev/null >/dev/null 2>&1
-ctest --preset "$preset" --label-exclude display || status=1
+ctest --preset "$preset" --label-exclude 'display|package' || status=1
 "$WINESERVER" -k || true
 "$WINESERVER" -w
-ctest --preset "$preset" --label-regex display || status=1
+ctest --preset "$preset" --label-regex display --label-exclude package || status=1
 exit $status

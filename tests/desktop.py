@@ -6,8 +6,8 @@ the Windows programs' under Wine alike:
   waited for until it manages the screen;
 - every process a test starts ends with the test, however the test ends
   (its own end, an exception, a signal, or ctest killing it on a timeout);
-- check(), skip() and the summary line, and part() to run a part of a test
-  so that an unexpected failure is one FAIL line, not a traceback;
+- check(), a check that does not stop the test (tests/conftest.py fails
+  the test at its end when one did not hold), and skip();
 - eventually() and until(), the one way to wait for a condition;
 - the Wine programs' paths, read from scripts/wine-paths.sh, which the
   scripts read too;
@@ -22,8 +22,8 @@ import subprocess
 import sys
 import tempfile
 import time
-import traceback
 import uuid
+import warnings
 
 TESTS = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(TESTS)
@@ -88,63 +88,37 @@ def emulated_32_bit():
 
 # --- checks ---------------------------------------------------------------
 
-results = []
-skipped = []
+_failed = []
+
+
+def begin_checks():
+    """A test starts: no check of its own has failed yet (tests/conftest.py)."""
+    _failed.clear()
+
+
+def end_checks():
+    """The checks of the test that ended and did not hold, as lines."""
+    failed = list(_failed)
+    _failed.clear()
+    return failed
 
 
 def check(name, ok, detail=""):
-    """Records and prints one check; returns whether it held."""
+    """Records and prints one check; returns whether it held. A check that
+    fails does not stop the test: the test goes on with its other checks,
+    and fails when it ends."""
     ok = bool(ok)
-    results.append(ok)
-    print(("PASS " if ok else "FAIL ") + name + ("" if ok else ": " + str(detail)), flush=True)
+    line = ("PASS " if ok else "FAIL ") + name + ("" if ok else ": " + str(detail))
+    print(line, flush=True)
+    if not ok:
+        _failed.append(line)
     return ok
 
 
 def skip(name, why):
-    skipped.append(name)
+    """A step of a test that cannot run here, said in the test's summary."""
     print("SKIPPED %s: %s" % (name, why), flush=True)
-
-
-def part(name, run, *args):
-    """Runs one part of a test. A part that stops on an unexpected error
-    (a window that never showed, a tool that failed) is one failed check
-    saying where and why; the test goes on with its next part."""
-    try:
-        return run(*args)
-    except Exception as e:  # noqa: B902 (reported, and the test fails)
-        # Where in the tests it stopped, not in the library they called.
-        frames = traceback.extract_tb(e.__traceback__)
-        ours = [f for f in frames if f.filename.startswith(TESTS)] or frames
-        check(name, False, "stopped: %s (%s:%d)" % (describe(e), os.path.basename(ours[-1].filename),
-                                                    ours[-1].lineno))
-        return None
-
-
-def run_test(main):
-    """A test's exit code: MAIN's, or 1 with one failed check saying why
-    when it stops on an error (the desktop not coming up, say)."""
-    code = part("the test", main)
-    if code is None:
-        summary()
-        return 1
-    return code
-
-
-def describe(error):
-    text = str(error)
-    return text if isinstance(error, Unmet) else "%s: %s" % (type(error).__name__, text)
-
-
-def summary(started=None):
-    """Prints the summary line; the exit code: 1 when a check failed."""
-    failed = results.count(False)
-    line = "%d passed, %d failed" % (len(results) - failed, failed)
-    if skipped:
-        line += ", %d skipped" % len(skipped)
-    if started is not None:
-        line += ", in %.0f s" % (time.monotonic() - started)
-    print(line, flush=True)
-    return 1 if failed or not results else 0
+    warnings.warn("SKIPPED %s: %s" % (name, why), stacklevel=2)
 
 
 # --- waiting ----------------------------------------------------------------
@@ -254,8 +228,9 @@ def keep_processes():
     libc = ctypes.CDLL(None, use_errno=True)
     libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
 
-    def ended_by(signum, _frame):
-        raise SystemExit(128 + signum)
+    # As Ctrl+C: pytest stops the run and ends its fixtures.
+    def ended_by(_signum, _frame):
+        raise KeyboardInterrupt
 
     for signum in (signal.SIGTERM, signal.SIGHUP):
         signal.signal(signum, ended_by)

@@ -21,7 +21,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "model"))
-import corpus  # noqa: E402
+import corpus  # noqa: E402 (from the model's folder, put on the path above)
 
 
 def batch_input(sep, scale):

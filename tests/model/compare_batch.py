@@ -19,9 +19,8 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import corpus  # noqa: E402
-import exact_model  # noqa: E402
+import corpus
+import exact_model
 
 
 def model_answers(cases, sep):

@@ -93,9 +93,14 @@ def test_installed_file(path):
     assert os.path.isfile(path)
 
 
+def pytest_of(test, *options):
+    """Another test file of the tree, in a pytest run of its own."""
+    return run("/usr/bin/python3", "-m", "pytest", "-c", os.path.join(ROOT, "tests", "pytest.ini"),
+               os.path.join(ROOT, "tests", *test), *options)
+
+
 def test_installed_smoke_test():
-    smoke_test = os.path.join(ROOT, "tests", "cli", "smoke_test.sh")
-    result = run("bash", smoke_test, "/usr/bin/quadsolve-cli")
+    result = pytest_of(("cli", "smoke_test.py"), "--cli=/usr/bin/quadsolve-cli")
     assert result.returncode == 0, result.stdout + result.stderr
 
 
@@ -108,8 +113,8 @@ def test_no_mpfr(deb):
 
 
 def test_installed_window():
-    result = run("/usr/bin/python3", os.path.join(ROOT, "tests", "shell", "qt", "window_e2e.py"),
-                 "/usr/bin/quadsolve", os.path.join(BUILD, "screenshots-installed"))
+    result = pytest_of(("shell", "qt", "window_e2e.py"), "--quadsolve=/usr/bin/quadsolve",
+                       "--screenshots=" + os.path.join(BUILD, "screenshots-installed"))
     assert result.returncode == 0, result.stdout + result.stderr
 
 

@@ -15,7 +15,7 @@ import xml.etree.ElementTree as ET
 
 SHELL = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "shell"
 sys.path.insert(0, SHELL)
-import form_description as fd  # noqa: E402
+import form_description as fd  # noqa: E402 (from SHELL_DIR, put on the path above)
 
 UI = os.path.join(SHELL, "tform1.ui")
 

@@ -26,6 +26,6 @@ for exe in "$@"; do
     echo "FAIL $exe is $size bytes"
     fail=1
   fi
-  echo "$(basename "$exe"): $size bytes, imports $(echo $dlls)"
+  echo "$(basename "$exe"): $size bytes, imports ${dlls//$'\n'/ }"
 done
 exit $fail

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """The Windows packages under Wine, in a Wine prefix of their own made anew
 for each run: the tables of each MSI (msiinfo), the portable zip unpacked
@@ -14,7 +13,11 @@ where scripts/i386-programs.sh says they can), the 32-bit packages are
 installed, checked and removed all the same, and only starting their
 programs is skipped, saying so.
 
-usage: install_test.py INSPECTOR.exe LINUX_CLI WORK_DIR BUILD_DIR...
+The tests of one architecture's packages run in order, in one prefix: the
+zip's, then the MSI's, the 64-bit ones first.
+
+usage: python3 -m pytest install_test.py --inspector=INSPECTOR.exe --linux-cli=LINUX_CLI
+         --work-dir=WORK_DIR --build-dir=BUILD_DIR...
   BUILD_DIR: a Windows build tree whose targets packages and
   msi-upgrade-test have been built (packages/, packages-test/)."""
 
@@ -24,16 +27,13 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
-import time
 import zipfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [HERE, os.path.join(HERE, "..")]
-from desktop import (can_run_32_bit, check, emulated_32_bit, eventually,  # noqa: E402
-                     keep_processes, run_test, skip, stored_form, summary)
-from wine_desktop import WineDesktop  # noqa: E402
+import pytest
+
+from desktop import can_run_32_bit, check, emulated_32_bit, eventually, keep_processes, skip, stored_form
+from wine_desktop import WineDesktop
 
 FORM = stored_form()
 CAPTION = FORM["caption"]
@@ -56,6 +56,7 @@ BITS = {"x64": 64, "x86": 32}
 NO_32_BIT = "32-bit programs cannot run here"
 # msiexec's 1603 as a Unix exit status, which keeps the low eight bits.
 ERROR_INSTALL_FAILURE = 1603 & 0xFF
+
 
 def sha256(path):
     with open(path, "rb") as f:
@@ -278,7 +279,7 @@ class Build:
         msis = [n for n in self.sums if n.endswith(".msi")]
         m = re.match(r"quadsolve-(\d+\.\d+\.\d+)-(x64|x86)\.msi$", msis[0] if msis else "")
         if len(msis) != 1 or not m:
-            raise SystemExit("install_test.py: no MSI in %s/SHA256SUMS" % packages)
+            raise ValueError("no MSI in %s/SHA256SUMS" % packages)
         self.version, self.arch = m.group(1), m.group(2)
         self.msi = os.path.join(packages, msis[0])
         self.zip = os.path.join(packages, "quadsolve-%s-windows-%s.zip" % (self.version, self.arch))
@@ -296,7 +297,9 @@ def squished(guid):
     """A GUID as Windows Installer keys its registry entries: each group
     reversed (the last two by byte pairs), no punctuation."""
     g = guid.strip("{}").split("-")
-    pairs = lambda s: "".join(s[i + 1] + s[i] for i in range(0, len(s), 2))
+
+    def pairs(s):
+        return "".join(s[i + 1] + s[i] for i in range(0, len(s), 2))
     return (g[0][::-1] + g[1][::-1] + g[2][::-1] + pairs(g[3]) + pairs(g[4])).upper()
 
 
@@ -756,52 +759,98 @@ def msi_run(p, b, builds, inspector, work, expected_cli, two_roots, can_run):
                    "after removing " + name)
 
 
-def main():
-    if len(sys.argv) < 5:
-        print(__doc__, file=sys.stderr)
-        return 2
-    inspector, linux_cli, work = sys.argv[1:4]
-    builds = sorted((Build(os.path.abspath(t)) for t in sys.argv[4:]),
-                    key=lambda b: b.arch != "x64")  # the 64-bit one first
-    work = os.path.abspath(work)
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
+# --- the tests ---------------------------------------------------------------
+
+def all_builds(config):
+    """The build trees' packages, the 64-bit ones first."""
+    trees = config.getoption("--build-dir")
+    if not trees:
+        raise pytest.UsageError("--build-dir BUILD_DIR is needed, once per build tree")
+    builds = sorted((Build(os.path.abspath(t)) for t in trees), key=lambda b: b.arch != "x64")
+    for order, b in enumerate(builds):
+        b.order = order
+    return builds
+
+
+# One architecture's tests in turn, in the one prefix.
+STEPS_OF = "build"
+
+
+def pytest_generate_tests(metafunc):
+    # One architecture's packages at a time: its zip's tests, then its MSI's.
+    if "build" in metafunc.fixturenames:
+        builds = all_builds(metafunc.config)
+        metafunc.parametrize("build", builds, ids=[b.arch for b in builds], scope="module")
+
+
+@pytest.fixture(scope="module")
+def builds(request):
+    return all_builds(request.config)
+
+
+@pytest.fixture(scope="module")
+def work(request):
+    """The test's folder, made anew; kept for a look when a test failed."""
+    folder = os.path.abspath(request.config.getoption("--work-dir") or "")
+    if not request.config.getoption("--work-dir"):
+        pytest.fail("--work-dir WORK_DIR is needed")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
     keep_processes()
-    can_run_32 = can_run_32_bit()
-    if can_run_32 and emulated_32_bit():
+    yield folder
+    if request.session.testsfailed:
+        print("the Wine prefix is kept for a look: " + os.path.join(folder, "prefix"))
+    else:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+@pytest.fixture(scope="module")
+def can_run_32():
+    can = can_run_32_bit()
+    if can and emulated_32_bit():
         print("note: the 32-bit programs run under qemu-i386: their results are emulated ones "
               "(QEMU's x87 is software, not a CPU)", flush=True)
-    # The Linux program's answer, with the comma of Russian settings, as
-    # the Windows one gives it with the comma of the prefix's.
-    expected_cli = subprocess.run([linux_cli, "1", "-3", "2"], capture_output=True, text=True,
-                                  env=dict(os.environ, LC_ALL="ru_RU.UTF-8"), timeout=30).stdout
-    two_roots = expected_cli.rstrip("\n").replace("\n", "\r")
-    started = time.monotonic()
+    return can
 
-    table_checks(builds)
-    sums_checks(builds)
-    print("-- a fresh Wine prefix", flush=True)
+
+@pytest.fixture(scope="module")
+def expected(request):
+    """The Linux program's answer, with the comma of Russian settings, as
+    the Windows one gives it with the comma of the prefix's: (the CLI's
+    output, the window's label)."""
+    linux_cli = request.config.getoption("--linux-cli")
+    if not linux_cli or not os.access(linux_cli, os.X_OK):
+        pytest.fail("--linux-cli PROGRAM names no program: %r" % linux_cli)
+    out = subprocess.run([linux_cli, "1", "-3", "2"], capture_output=True, text=True,
+                         env=dict(os.environ, LC_ALL="ru_RU.UTF-8"), timeout=30).stdout
+    return out, out.rstrip("\n").replace("\n", "\r")
+
+
+@pytest.fixture(scope="module")
+def prefix(work):
+    """A fresh Wine prefix, its decimal symbol a comma."""
     p = Prefix(os.path.join(work, "prefix"))
     try:
         p.import_registry(work, "[HKEY_CURRENT_USER\\Control Panel\\International]\r\n"
                           "\"sDecimal\"=\",\"\r\n")
-        print("   %.0f s" % (time.monotonic() - started), flush=True)
-        for b in builds:
-            can_run = b.arch == "x64" or can_run_32
-            lap = time.monotonic()
-            print("-- " + os.path.basename(b.zip), flush=True)
-            zip_checks(p, b, inspector, work, expected_cli, two_roots, can_run)
-            print("-- " + os.path.basename(b.msi), flush=True)
-            msi_run(p, b, builds, inspector, work, expected_cli, two_roots, can_run)
-            print("   %s: %.0f s" % (b.arch, time.monotonic() - lap), flush=True)
+        yield p
     finally:
         p.close()
-    if summary(started):
-        print("the Wine prefix is kept for a look: " + p.path)
-        return 1
-    shutil.rmtree(work, ignore_errors=True)
-    return 0
 
 
-if __name__ == "__main__":
-    sys.exit(run_test(main))
+def test_package_tables(builds):
+    table_checks(builds)
+
+
+def test_sha256sums(builds):
+    sums_checks(builds)
+
+
+def test_zip(prefix, build, inspector, work, expected, can_run_32):
+    zip_checks(prefix, build, inspector, work, expected[0], expected[1],
+               build.arch == "x64" or can_run_32)
+
+
+def test_msi(prefix, build, builds, inspector, work, expected, can_run_32):
+    msi_run(prefix, build, builds, inspector, work, expected[0], expected[1],
+            build.arch == "x64" or can_run_32)

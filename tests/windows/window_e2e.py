@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """quadsolve.exe under Wine on a virtual display with a window manager:
 real X keyboard and mouse events from xdotool, and the window read (and
@@ -7,27 +6,25 @@ in the same Wine prefix. Each way of starting and of closing the program is
 a run of its own. Saves screenshots. BITS is the build's architecture (32
 or 64), the second field of its emulator: it picks the Wine loader, and the
 prefix is made for it.
-usage: window_e2e.py QUADSOLVE.exe INSPECTOR.exe WINEPREFIX BITS SCREENSHOT_DIR"""
+usage: python3 -m pytest window_e2e.py --quadsolve=QUADSOLVE.exe --inspector=INSPECTOR.exe
+         --wine-prefix=DIR --wine-bits=32|64 --screenshots=DIR"""
 
 import os
 import shutil
 import subprocess
-import sys
 import time
 
+import pytest
 from Xlib import X, display as xdisplay, protocol
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [HERE, os.path.join(HERE, "..")]
-from desktop import (ROOT, Unmet, check, eventually, keep_processes, part, run_test,  # noqa: E402
-                     stored_form, summary, throwaway_folder)
-from wine_desktop import WineDesktop, pe_bits  # noqa: E402
+from desktop import ROOT, Unmet, check, eventually, stored_form, throwaway_folder
+from wine_desktop import WineDesktop
 
 FORM = stored_form()
 CAPTION = FORM["caption"]
 ID = {c["name"]: c["id"] for c in FORM["controls"]}
-LABEL1, EDIT1, EDIT2, EDIT3, BUTTON1, BUTTON2 = (ID[n] for n in ("Label1", "Edit1", "Edit2", "Edit3",
-                                                                  "Button1", "Button2"))
+LABEL1, EDIT1, EDIT2, EDIT3, BUTTON1, BUTTON2 = (
+    ID[n] for n in ("Label1", "Edit1", "Edit2", "Edit3", "Button1", "Button2"))
 STATIC_TEXT5 = ID["StaticText5"]
 STORED_CORNER = (FORM["left"], FORM["top"])
 # The stored layout of the controls whose size the window does not
@@ -155,9 +152,36 @@ def client(v):
     return v.form.client_width, v.form.client_height
 
 
-def main_run(d, program, shots):
+@pytest.fixture(scope="module")
+def wine(request, program, inspector, wine_bits):
+    """The desktop, with the prefix's settings, and a folder with a copy of
+    the program: (desktop, folder, program)."""
+    # The build's prefix, made on first use by the tests' own runner for
+    # the build's architecture.
+    prefix = request.config.getoption("--wine-prefix")
+    subprocess.run([os.path.join(ROOT, "scripts", "wine-run.sh"), prefix, wine_bits, inspector],
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=180)
+    work = throwaway_folder("windows-e2e-")
+    with Desktop(prefix, wine_bits, inspector) as d:
+        # The faces the form names, with Cyrillic at every size, and the
+        # decimal symbol a comma, as the user's regional settings give it.
+        d.import_registry(work, "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"
+                          "\"MS Sans Serif\"=\"Liberation Sans\"\r\n"
+                          "\"Times New Roman\"=\"Liberation Serif\"\r\n\r\n"
+                          "[HKEY_CURRENT_USER\\Control Panel\\International]\r\n"
+                          "\"sDecimal\"=\",\"\r\n")
+        copy = os.path.join(work, "quadsolve.exe")
+        shutil.copy(program, copy)
+        yield d, work, copy
+    shutil.rmtree(work, ignore_errors=True)
+
+
+def test_first_start(wine, screenshots):
     """The program started normally: layout, keyboard, solving, error
     boxes, sizes and states, closed by Button2."""
+    d, _, program = wine
+    shots = screenshots
     r = Run(d, program)
     s = eventually(d.inspect, visible, 20, 0.3)
     if not check("window shown", visible(s), s):
@@ -333,85 +357,93 @@ def main_run(d, program, shots):
     check("Button2 ends the program with exit code 0", r.exit_code() == 0)
 
 
-def close_runs(d, work):
+def close_by_menu(d, r):
+    d.act("syscommand", "form", SC_CLOSE)
+
+
+def close_by_box(d, r):
+    d.close_box(d.x_window(CAPTION, r.proc.pid))
+
+
+def close_by_alt_f4(d, r):
+    d.xdo("search", "--name", CAPTION, "windowactivate", "--sync")
+    d.xdo("key", "alt+F4")
+
+
+def close_by_taskbar(d, r):
+    d.act("syscommand", "application", SC_CLOSE)
+
+
+@pytest.mark.parametrize("name, renamed, close", [
+    ("the window menu's Close", True, close_by_menu),
+    ("the close box", False, close_by_box),
+    ("Alt+F4", False, close_by_alt_f4),
+    ("the taskbar button's Close", False, close_by_taskbar),
+])
+def test_closing(wine, name, renamed, close):
     """Every other way of closing, each on a program of its own; one of
     them renamed, for the title rule."""
-    renamed = os.path.join(work, "My.Solver.exe")
-    shutil.copy(os.path.join(work, "quadsolve.exe"), renamed)
-
-    def close_box(r):
-        d.close_box(d.x_window(CAPTION, r.proc.pid))
-
-    def alt_f4(r):
-        d.xdo("search", "--name", CAPTION, "windowactivate", "--sync")
-        d.xdo("key", "alt+F4")
-
-    def close_run(name, program, close):
-        r = Run(d, program)
-        s = r.shown("closed by " + name)
-        if program == renamed:
-            check("My.Solver.exe is titled My",
-                  s.application is not None and s.application.caption == "My", s.application)
-        try:
-            close(r)
-        finally:
-            code = r.exit_code()
-            check("closed by %s, exit code 0" % name, code == 0, code)
-
-    ways = (
-        ("the window menu's Close", renamed, lambda r: d.act("syscommand", "form", SC_CLOSE)),
-        ("the close box", os.path.join(work, "quadsolve.exe"), close_box),
-        ("Alt+F4", os.path.join(work, "quadsolve.exe"), alt_f4),
-        ("the taskbar button's Close", os.path.join(work, "quadsolve.exe"),
-         lambda r: d.act("syscommand", "application", SC_CLOSE)),
-    )
-    for name, program, close in ways:
-        part("closed by " + name, close_run, name, program, close)
+    d, work, program = wine
+    if renamed:
+        program = os.path.join(work, "My.Solver.exe")
+        shutil.copy(os.path.join(work, "quadsolve.exe"), program)
+    r = Run(d, program)
+    s = r.shown("closed by " + name)
+    if renamed:
+        check("My.Solver.exe is titled My",
+              s.application is not None and s.application.caption == "My", s.application)
+    try:
+        close(d, r)
+    finally:
+        code = r.exit_code()
+        check("closed by %s, exit code 0" % name, code == 0, code)
 
 
-def show_state_runs(d, program):
-    def start_max():
-        r = Run(d, program, ("/max",))
-        r.shown("start /max", lambda v: v.form is not None and v.form.state == "maximized")
-        s = eventually(d.inspect, fitted, 5, 0.3)
-        check("start /max: maximized, at the fitted size",
-              s.form is not None and s.form.state == "maximized" and fitted(s), s.form)
-        d.act("syscommand", "form", SC_CLOSE)
-        check("start /max: exit code 0", r.exit_code() == 0)
-
-    def start_min():
-        # Wine's start /min asks for 2, which the program ignores.
-        r = Run(d, program, ("/min",))
-        s = r.shown("start /min")
-        check("start /min (state 2): shown normally", s.form.visible and s.form.state == "normal",
-              s.form)
-        d.act("syscommand", "form", SC_CLOSE)
-        check("start /min: exit code 0", r.exit_code() == 0)
-
-    def state_7():
-        r = Run(d, program, ("launch", "7"))
-        # Both windows made (the application window comes first).
-        s = r.shown("show state 7", lambda v: v.form is not None and v.application is not None
-                    and v.application.state == "minimized")
-        check("state 7: the application minimized, the main window not shown",
-              s.application.state == "minimized" and s.form is not None and not s.form.visible,
-              (s.application, s.form))
-        d.act("syscommand", "application", SC_RESTORE)
-        s = eventually(d.inspect, visible, 5, 0.3)
-        check("state 7: restoring shows the main window with the focus in Edit1",
-              visible(s) and focus(s) == EDIT1, (s.form, s.focus))
-        d.act("syscommand", "form", SC_CLOSE)
-        check("state 7: exit code 0", r.exit_code() == 0)
-
-    part("start /max", start_max)
-    part("start /min", start_min)
-    part("show state 7", state_7)
+def test_start_max(wine):
+    d, _, program = wine
+    r = Run(d, program, ("/max",))
+    r.shown("start /max", lambda v: v.form is not None and v.form.state == "maximized")
+    s = eventually(d.inspect, fitted, 5, 0.3)
+    check("start /max: maximized, at the fitted size",
+          s.form is not None and s.form.state == "maximized" and fitted(s), s.form)
+    d.act("syscommand", "form", SC_CLOSE)
+    check("start /max: exit code 0", r.exit_code() == 0)
 
 
-def dpi_run(d, work, program, shots):
+def test_start_min(wine):
+    d, _, program = wine
+    # Wine's start /min asks for 2, which the program ignores.
+    r = Run(d, program, ("/min",))
+    s = r.shown("start /min")
+    check("start /min (state 2): shown normally", s.form.visible and s.form.state == "normal",
+          s.form)
+    d.act("syscommand", "form", SC_CLOSE)
+    check("start /min: exit code 0", r.exit_code() == 0)
+
+
+def test_show_state_7(wine):
+    d, _, program = wine
+    r = Run(d, program, ("launch", "7"))
+    # Both windows made (the application window comes first).
+    s = r.shown("show state 7", lambda v: v.form is not None and v.application is not None
+                and v.application.state == "minimized")
+    check("state 7: the application minimized, the main window not shown",
+          s.application.state == "minimized" and s.form is not None and not s.form.visible,
+          (s.application, s.form))
+    d.act("syscommand", "application", SC_RESTORE)
+    s = eventually(d.inspect, visible, 5, 0.3)
+    check("state 7: restoring shows the main window with the focus in Edit1",
+          visible(s) and focus(s) == EDIT1, (s.form, s.focus))
+    d.act("syscommand", "form", SC_CLOSE)
+    check("state 7: exit code 0", r.exit_code() == 0)
+
+
+def test_144_dpi(wine, screenshots):
     """At 144 pixels per inch the window's font is 1.5 times as high, and
     the layout grows by the height of "0" measured in it over the design's
     text height."""
+    d, work, program = wine
+    shots = screenshots
     design = FORM["text_height"]
     d.import_registry(work, "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"LogPixels\"=dword:00000090\r\n"
                       "\r\n[HKEY_CURRENT_CONFIG\\Software\\Fonts]\r\n\"LogPixels\"=dword:00000090\r\n")
@@ -444,50 +476,3 @@ def dpi_run(d, work, program, shots):
         d.import_registry(work, "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"
                           "\"LogPixels\"=dword:00000060\r\n\r\n[HKEY_CURRENT_CONFIG\\Software\\Fonts]\r\n"
                           "\"LogPixels\"=dword:00000060\r\n")
-
-
-def main():
-    if len(sys.argv) != 6:
-        print(__doc__, file=sys.stderr)
-        return 2
-    exe, inspector, prefix, bits, shots = sys.argv[1:6]
-    if bits not in ("32", "64"):
-        print("window_e2e.py: BITS is 32 or 64, not %r" % bits, file=sys.stderr)
-        return 2
-    for program in (exe, inspector):
-        if pe_bits(program) != int(bits):
-            print("window_e2e.py: %s is no %s-bit Windows program (%s)"
-                  % (program, bits, pe_bits(program)), file=sys.stderr)
-            return 2
-    os.makedirs(shots, exist_ok=True)
-    started = time.monotonic()
-    keep_processes()
-    # The build's prefix, made on first use by the tests' own runner for
-    # the build's architecture.
-    subprocess.run([os.path.join(ROOT, "scripts", "wine-run.sh"), prefix, bits, inspector],
-                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, timeout=180)
-    work = throwaway_folder("windows-e2e-")
-    d = Desktop(prefix, bits, inspector)
-    try:
-        # The faces the form names, with Cyrillic at every size, and the
-        # decimal symbol a comma, as the user's regional settings give it.
-        d.import_registry(work, "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"
-                          "\"MS Sans Serif\"=\"Liberation Sans\"\r\n"
-                          "\"Times New Roman\"=\"Liberation Serif\"\r\n\r\n"
-                          "[HKEY_CURRENT_USER\\Control Panel\\International]\r\n"
-                          "\"sDecimal\"=\",\"\r\n")
-        program = os.path.join(work, "quadsolve.exe")
-        shutil.copy(exe, program)
-        part("the first start", main_run, d, program, shots)
-        close_runs(d, work)
-        show_state_runs(d, program)
-        part("at 144 dpi", dpi_run, d, work, program, shots)
-    finally:
-        d.close()
-        shutil.rmtree(work, ignore_errors=True)
-    return summary(started)
-
-
-if __name__ == "__main__":
-    sys.exit(run_test(main))

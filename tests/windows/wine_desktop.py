@@ -8,11 +8,9 @@ report read back as records."""
 import collections
 import os
 import subprocess
-import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-import desktop as shared  # noqa: E402
+import desktop as shared
 
 # The machine field of a PE file's header, by the bits of its programs.
 PE_MACHINES = {0x8664: 64, 0x014C: 32}

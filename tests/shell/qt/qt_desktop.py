@@ -5,10 +5,8 @@ accessibility bus, and the settings that make Qt speak to it."""
 
 import os
 import signal
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-import desktop as shared  # noqa: E402
+import desktop as shared
 
 
 class QtDesktop(shared.Desktop):

@@ -2,20 +2,19 @@
 """The real program on a real (virtual) desktop: Xvfb, openbox, real X
 keyboard and mouse events from xdotool, and the accessibility bus read as a
 screen reader reads it. A program for another processor runs under
-RUNNER (qemu with its options); the process it makes is the program's
+--runner (qemu with its options); the process it makes is the program's
 own, whose windows, libraries and place on the accessibility bus the
-checks read by its process id.
-usage: window_e2e.py QUADSOLVE SCREENSHOT_DIR [RUNNER...]"""
+checks read by its process id. The first window's tests run in order, on
+one start of the program.
+usage: python3 -m pytest window_e2e.py --quadsolve=PROGRAM --screenshots=DIR [--runner=ARG...]"""
 
 import os
 import subprocess
-import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [HERE, os.path.join(HERE, "..", "..")]
-from desktop import check, eventually, part, run_test, stored_form, summary, until  # noqa: E402
-from qt_desktop import QtDesktop  # noqa: E402
+import pytest
+
+from desktop import check, eventually, stored_form, until
 
 FORM = stored_form()
 CAPTION = FORM["caption"]
@@ -26,7 +25,6 @@ SOLVE = FORM["by_name"]["Button1"]["text"]
 QUIT = FORM["by_name"]["Button2"]["text"]
 STORED_CORNER = (FORM["left"], FORM["top"])
 TWO_ROOTS = "Дискриминант равен 1.00\nКорни уравнения\nX1=2.00 X2=1.00"
-RUNNER = []
 
 
 def settled(probe, seconds=0.6):
@@ -38,9 +36,9 @@ def settled(probe, seconds=0.6):
 class Session:
     """One run of the program on the desktop."""
 
-    def __init__(self, desktop, exe, extra_env=None):
+    def __init__(self, desktop, exe, runner, extra_env=None):
         self.d = desktop
-        self.proc = desktop.start([*RUNNER, exe], extra_env)
+        self.proc = desktop.start([*runner, exe], extra_env)
         self.title = os.path.basename(exe).split(".")[0]
         try:
             self.window = until(lambda: self.find_window(CAPTION), 20,
@@ -91,7 +89,6 @@ class Session:
         return out
 
     def node(self, name=None, role=None, window=CAPTION):
-        import pyatspi  # noqa: F401
         for top in self.app:
             if top.name != window:
                 continue
@@ -104,7 +101,6 @@ class Session:
         return None
 
     def label_text(self):
-        import pyatspi  # noqa: F401
         top = [t for t in self.app if t.name == CAPTION][0]
         return top[0].name  # Label1 is the first control
 
@@ -175,10 +171,21 @@ class Session:
             return "still running"
 
 
-def main_run(d, exe, shots):
-    """The program started normally: properties, layout, keyboard, solving,
-    fitting, error boxes; closed by Button2."""
-    s = Session(d, exe)
+@pytest.fixture(scope="module")
+def first(desktop, program, runner):
+    """The program started normally, for the tests that follow, in order,
+    up to its end by Button2."""
+    s = Session(desktop, program, runner)
+    s.start = s.geometry()
+    yield s
+    if s.proc.poll() is None:
+        s.proc.kill()
+        s.proc.wait(10)
+
+
+def test_start(first, desktop, screenshots):
+    """Properties, place, size, focus and label as the program starts."""
+    s, d = first, desktop
     props = d.run(["xprop", "-id", s.window, "WM_NAME", "_NET_WM_NAME", "_NET_WM_ICON_NAME",
                    "WM_CLASS"]).stdout.decode()
     check("caption", '_NET_WM_NAME(UTF8_STRING) = "%s"' % CAPTION in props, props)
@@ -191,15 +198,18 @@ def main_run(d, exe, shots):
         svg = sorted({line.split()[-1] for line in f
                       if "libQt6Svg" in line or "/libqsvg" in line})
     check("start-up loads no SVG library", not svg, svg)
-    x, y, w, h, corner = s.geometry()
+    _, _, _, h, corner = s.start
     check("opens at the stored corner", corner == STORED_CORNER, corner)
     check("fitted height", h == FORM["client_height"], h)
     got = eventually(s.focused_name, EDIT_A)
     check("initial focus in Edit1", got == EDIT_A, got)
     check("label starts empty", s.label_text() == "", s.label_text())
-    s.screenshot(os.path.join(shots, "window-start.png"))
+    s.screenshot(os.path.join(screenshots, "window-start.png"))
 
-    # Typing and Tab, then Enter on the focused solve button.
+
+def test_keyboard(first, screenshots):
+    """Typing and Tab, then Enter on the focused solve button."""
+    s = first
     s.type("1")
     s.key("Tab")
     s.type("-3")
@@ -219,78 +229,93 @@ def main_run(d, exe, shots):
     s.key("Tab", "Tab")
     got = eventually(s.focused_name, EDIT_A)
     check("Tab from Button2 to Edit1", got == EDIT_A, got)
-    s.screenshot(os.path.join(shots, "window-solved.png"))
+    s.screenshot(os.path.join(screenshots, "window-solved.png"))
 
-    # Fitting: wider after a wide result, back after a narrow one.
+
+def test_fitting(first, desktop, screenshots):
+    """Wider after a wide result, back after a narrow one; a size asked for
+    from outside given back."""
+    s = first
+    _, _, w, h, corner = s.start
     s.solve("4.4942E307", "1", "1")
     eventually(lambda: s.geometry()[2] > w, True)
-    wx, wy, ww, wh, wcorner = s.geometry()
+    _, _, ww, wh, wcorner = s.geometry()
     check("wide result widens", ww > w and wh == FORM["client_height"], (w, ww, wh))
     check("corner kept", wcorner == corner, wcorner)
-    s.screenshot(os.path.join(shots, "window-wide.png"))
+    s.screenshot(os.path.join(screenshots, "window-wide.png"))
     s.solve("1", "-3", "2")
     got = eventually(lambda: s.geometry()[2], w)
     check("narrow result shrinks back", got == w, got)
-    d.run(["xdotool", "windowsize", s.window, "700", "500"])
+    desktop.run(["xdotool", "windowsize", s.window, "700", "500"])
     got = settled(lambda: s.geometry()[2:4], 1.0)
     check("resize request given back", got == (w, h), got)
 
-    # A failure: the error box with the title as caption, Label1 unchanged.
-    for text, message in (("abc", "'abc' is not a valid floating point value."),
-                          ("1E400", "Floating point overflow.")):
-        s.solve(text, "1", "1")
-        box = until(lambda: s.find_window(s.title), 10, "the error box of " + text)
-        # Keys go to the box only once the window manager has focused it.
-        until(lambda: d.run(["xdotool", "getactivewindow"]).stdout.strip().decode() == box, 10,
-              "the error box of %s focused" % text)
-        def shown_text():
-            node = s.node(role="text", window=s.title) or s.node(window=s.title)
-            return node.name if node is not None else None
-        shown = eventually(shown_text, message)
-        check("error box text " + text, shown == message, shown)
-        # An alert, which a screen reader speaks at once, caption and text.
-        tops = [t for t in s.app if t.name == s.title]
-        role = tops[0].getRoleName() if tops else None
-        check("error box is an alert " + text, role == "alert", role)
-        said = tops[0].description if tops else None
-        check("alert describes the failure " + text, said == message, said)
-        s.screenshot(os.path.join(shots, "error-box.png"))
-        s.key("Return")
-        gone = eventually(lambda: s.find_window(s.title) is None, True, 10)
-        check("error box closes with Enter", gone)
-        got = settled(s.label_text, 0.3)
-        check("label unchanged after failure", got == TWO_ROOTS, got)
 
-    # Button2 ends the program with exit code 0.
-    s.click_node(s.node(QUIT))
-    check("Button2 exits 0", s.exit_code() == 0)
+@pytest.mark.parametrize("text, message", [("abc", "'abc' is not a valid floating point value."),
+                                           ("1E400", "Floating point overflow.")])
+def test_failure_report(first, desktop, screenshots, text, message):
+    """The error box with the title as caption, Label1 unchanged."""
+    s = first
+    s.solve(text, "1", "1")
+    box = until(lambda: s.find_window(s.title), 10, "the error box of " + text)
+    # Keys go to the box only once the window manager has focused it.
+    until(lambda: desktop.run(["xdotool", "getactivewindow"]).stdout.strip().decode() == box, 10,
+          "the error box of %s focused" % text)
+
+    def shown_text():
+        node = s.node(role="text", window=s.title) or s.node(window=s.title)
+        return node.name if node is not None else None
+    shown = eventually(shown_text, message)
+    check("error box text " + text, shown == message, shown)
+    # An alert, which a screen reader speaks at once, caption and text.
+    tops = [t for t in s.app if t.name == s.title]
+    role = tops[0].getRoleName() if tops else None
+    check("error box is an alert " + text, role == "alert", role)
+    said = tops[0].description if tops else None
+    check("alert describes the failure " + text, said == message, said)
+    s.screenshot(os.path.join(screenshots, "error-box.png"))
+    s.key("Return")
+    gone = eventually(lambda: s.find_window(s.title) is None, True, 10)
+    check("error box closes with Enter", gone)
+    got = settled(s.label_text, 0.3)
+    check("label unchanged after failure", got == TWO_ROOTS, got)
 
 
-def close_runs(d, exe):
-    """Every other way of closing, each on a program of its own."""
-    s = Session(d, exe)
+def test_button2_exits(first):
+    first.click_node(first.node(QUIT))
+    check("Button2 exits 0", first.exit_code() == 0)
+
+
+def alt_f4(s):
     s.xdo("windowactivate", "--sync", s.window)
     s.key("alt+F4")
-    check("Alt+F4 exits 0", s.exit_code() == 0)
 
-    s = Session(d, exe)
-    x, y, w, h, corner = s.geometry()
+
+def close_box(s):
+    x, _, w, _, corner = s.geometry()
     s.xdo("mousemove", "--sync", str(x + w - 10), str(corner[1] + 10))
     s.xdo("click", "1")
-    check("close box exits 0", s.exit_code() == 0)
 
 
-def scaled_run(d, exe, shots):
+@pytest.mark.parametrize("name, close", [("Alt+F4", alt_f4), ("close box", close_box)])
+def test_closing(desktop, program, runner, name, close):
+    """Every other way of closing, each on a program of its own."""
+    s = Session(desktop, program, runner)
+    close(s)
+    check(name + " exits 0", s.exit_code() == 0)
+
+
+def test_scaled(desktop, program, runner, screenshots):
     """Scaled by 1.5: the window grows by the factor, and the controls keep
     their designed places (in Qt's logical pixels, as the accessibility
     bus reports them): nothing clipped, no overlap the design lacks."""
-    s = Session(d, exe)
+    s = Session(desktop, program, runner)
     s.solve("1", "-3", "2")
     plain = s.layout()
     w = s.geometry()[2]
     s.key("alt+F4")
     s.exit_code()
-    s = Session(d, exe, {"QT_SCALE_FACTOR": "1.5"})
+    s = Session(desktop, program, runner, {"QT_SCALE_FACTOR": "1.5"})
     # By keyboard only: the bus's logical coordinates are no place to click.
     eventually(s.focused_name, EDIT_A)
     s.type("1")
@@ -302,7 +327,7 @@ def scaled_run(d, exe, shots):
     eventually(s.focused_name, SOLVE)
     s.key("Return")
     eventually(s.label_text, TWO_ROOTS)
-    x, y, w2, h2, _ = s.geometry()
+    _, _, w2, h2, _ = s.geometry()
     check("scaled window", abs(h2 - FORM["client_height"] * 1.5) <= 3 and abs(w2 - w * 1.5) <= 3,
           (w, w2, h2))
     scaled = s.layout()
@@ -312,24 +337,6 @@ def scaled_run(d, exe, shots):
     check("scaled layout keeps the design", same, (plain, scaled))
     inside = all(bx2 <= w2 / 1.5 + 2 and by2 <= h2 / 1.5 + 2 for _, _, _, bx2, by2 in scaled)
     check("scaled controls inside the window", inside, (w2, h2, scaled))
-    s.screenshot(os.path.join(shots, "window-scaled.png"))
+    s.screenshot(os.path.join(screenshots, "window-scaled.png"))
     s.key("alt+F4")
     s.exit_code()
-
-
-def main():
-    exe, shots = sys.argv[1], sys.argv[2]
-    RUNNER[:] = sys.argv[3:]
-    os.makedirs(shots, exist_ok=True)
-    with QtDesktop() as d:
-        os.environ.update(d.env)
-        import pyatspi  # noqa: F401  (reads the bus address from the environment)
-
-        part("the first window", main_run, d, exe, shots)
-        part("the ways of closing", close_runs, d, exe)
-        part("the window scaled by 1.5", scaled_run, d, exe, shots)
-    return summary()
-
-
-if __name__ == "__main__":
-    sys.exit(run_test(main))

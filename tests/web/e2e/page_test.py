@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """The page end to end, served from 127.0.0.1 as a visitor gets it, in
 headless Chromium, headless Firefox ESR (Marionette) and WebKitGTK
@@ -10,40 +9,38 @@ results under Russian and English languages against the native
 quadsolve-cli, the failure report, accessible names and roles, a change of
 languages, offline use, no request to another origin, nothing in the
 console, and a phone-sized viewport. What an engine cannot show is said by
-name ("NOT IN engine: ..."), with what stands in. Screenshots go to
-SCREENSHOT_DIR. Run by Debian's /usr/bin/python3 (selenium, gi).
-usage: page_test.py SITE_DIR NATIVE_CLI SCREENSHOT_DIR [chromium|firefox|webkit]..."""
+name: a check it cannot make at all is skipped, saying "NOT IN engine:
+..."; one it makes only in part warns so, with what stands in. Each
+engine's tests run in order on one fresh profile. Screenshots go to
+--screenshots. Run by Debian's /usr/bin/python3 (selenium, gi).
+usage: python3 -m pytest page_test.py --site=SITE_DIR --native-cli=NATIVE_CLI
+         --screenshots=DIR [--engine=chromium|firefox|webkit]..."""
 
 import importlib
 import json
 import os
 import subprocess
-import sys
 import time
-import traceback
 import urllib.request
+import warnings
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
-sys.path.insert(0, os.path.join(ROOT, "shell"))
-import form_description  # noqa: E402
+import pytest
 
-import site_server  # noqa: E402
-from engine import ENTER, ESCAPE, SHIFT, SPACE, TAB, Cannot  # noqa: E402
+from desktop import stored_form
+from engine import ENTER, ESCAPE, SHIFT, SPACE, TAB, Cannot
 
-FORM = form_description.read_form(os.path.join(ROOT, "shell", "tform1.ui"))
-CONTROLS = {c["name"]: c for c in FORM["controls"]}
+FORM = stored_form()
+CONTROLS = FORM["by_name"]
 APP_TITLE = "quadsolve"
-ENGINES = ("chromium", "firefox", "webkit")
 
 
-class Failed(Exception):
-    pass
+class NotInEngine(UserWarning):
+    """What an engine shows only in part, and what stands in."""
 
 
 def expect(condition, what):
     if not condition:
-        raise Failed(what)
+        pytest.fail(what, pytrace=False)
 
 
 class Page:
@@ -61,7 +58,7 @@ class Page:
             if value:
                 return value
             time.sleep(0.05)
-        raise Failed("timed out waiting for " + what)
+        pytest.fail("timed out waiting for " + what, pytrace=False)
 
     def open(self):
         self.engine.navigate(self.url)
@@ -70,6 +67,7 @@ class Page:
 
     def note(self, text):
         print("NOT IN %s: %s" % (self.engine.name, text), flush=True)
+        warnings.warn(NotInEngine("NOT IN %s: %s" % (self.engine.name, text)), stacklevel=2)
 
     def js(self, script, *args):
         return self.engine.js(script, *args)
@@ -422,128 +420,176 @@ def check_phone(page, shots):
 # ---- The engines' runs -------------------------------------------------
 
 
-class Run:
-    def __init__(self):
-        self.passed = self.failed = self.not_shown = 0
+class Variant:
+    """One engine on one fresh profile, under the languages of LANG, whose
+    decimal separator is SEP."""
 
-    def check(self, name, check, page, *args):
-        # Each check from a page with no report up, whatever the last left.
-        try:
-            page.js("const d = document.getElementById('failure'); if (d && d.open) d.close()")
-        except Exception:  # noqa: BLE001 - a page that never loaded: the check says so
-            pass
-        started = time.monotonic()
-        prefix = "%s: %s" % (page.engine.name, name)
-        try:
-            check(page, *args)
-            print("PASS %s (%.1f s)" % (prefix, time.monotonic() - started), flush=True)
-            self.passed += 1
-        except Cannot as e:
-            page.note(str(e))
-            self.not_shown += 1
-        except Failed as e:
-            print("FAIL %s: %s" % (prefix, e), flush=True)
-            self.failed += 1
-        except Exception:  # noqa: BLE001 - one check's error must not stop the others
-            print("FAIL %s: %s" % (prefix, traceback.format_exc(limit=3)), flush=True)
-            self.failed += 1
+    def __init__(self, order, name, engine, lang, sep, make):
+        self.order, self.name, self.engine, self.lang, self.sep = order, name, engine, lang, sep
+        self.make = make
+
+    def __repr__(self):
+        return self.name
 
 
-def everything(run, page, cli, shots, sep, lang):
-    """Every check, on a fresh profile's first visit."""
-    run.check("the module once on a first visit", check_module_once, page)
-    run.check("results " + lang, check_results, page, cli, sep)
-    page.solve("1", "-3", "2")
-    page.engine.screenshot(os.path.join(shots, "page-%s-%s.png" % (page.engine.name, lang)))
-    run.check("title and manifest", check_title_and_manifest, page)
-    run.check("stored layout", check_stored_layout, page)
-    run.check("fitting", check_fitting, page)
-    run.check("keyboard", check_keyboard, page)
-    run.check("failure reports", check_failures, page, cli)
-    page.solve("abc", "1", "1")
-    page.engine.screenshot(os.path.join(shots, "page-%s-failure.png" % page.engine.name))
-    page.engine.click("failure-ok")
-    run.check("accessibility", check_accessibility, page)
-    run.check("languages change", check_language_change, page, cli)
-    run.check("quit and begin again", check_quit, page)
-    run.check("quit in the installed app", check_quit_installed, page)
-    run.check("offline", check_offline, page)
-    run.check("no other origin", check_no_other_origin, page)
-    run.check("console", check_console, page)
-    run.check("320 px at 1.5 dppx", check_phone, page, shots)
+def browser(module, name):
+    def make(lang):
+        return getattr(importlib.import_module(module), name)(lang), None
+    return make
 
 
-def in_browser(module, name):
-    """Every check in the headless browser NAME of MODULE (imported only
-    when it runs), under Russian languages."""
-    def run_in(run, server, cli, shots):
-        browser = getattr(importlib.import_module(module), name)("ru-RU")
-        try:
-            everything(run, Page(browser, server), cli, shots, ",", "ru-RU")
-        finally:
-            browser.quit()
-    return run_in
-
-
-def in_webkit(run, server, cli, shots):
-    import webkit
-    # ru_RU.UTF-8: every check. C.UTF-8, whose language "C" is no language
-    # tag: the start, the separator it falls back to, the module once and
-    # the console.
-    for lang, sep, checks in (("ru_RU.UTF-8", ",", "all"), ("C.UTF-8", ".", "start")):
-        print("-- webkit under LANG=%s" % lang, flush=True)
+def webkit_engine(view):
+    """WebKitGTK on a display of its own under LANG: through WebDriver, or
+    as a bare view for what MiniBrowser's window cannot show."""
+    def make(lang):
+        import webkit
         screen = webkit.start_desktop(lang)
         try:
-            browser = webkit.WebKit(screen)
-            try:
-                page = Page(browser, server)
-                if checks == "all":
-                    everything(run, page, cli, shots, sep, lang)
-                else:
-                    run.check("the module once on a first visit", check_module_once, page)
-                    run.check("results " + lang, check_results, page, cli, sep)
-            finally:
-                browser.quit()
-            view = webkit.WebKitView(screen)
-            try:
-                page = Page(view, server)
-                if checks == "all":
-                    run.check("320 px", check_phone, page, shots)
-                else:
-                    run.check("start and results " + lang, check_start_and_results, page, cli,
-                              sep)
-                run.check("console", check_console, page)
-            finally:
-                view.quit()
-        finally:
+            return (webkit.WebKitView(screen) if view else webkit.WebKit(screen)), screen
+        except BaseException:
             screen.close()
+            raise
+    return make
 
 
-def main():
-    if len(sys.argv) < 4 or not set(sys.argv[4:]) <= set(ENGINES):
-        sys.exit(__doc__)
-    site, cli, shots = sys.argv[1:4]
-    engines = sys.argv[4:] or ENGINES
-    os.makedirs(shots, exist_ok=True)
-    server = site_server.start(site)
-    run = Run()
-    runs = {"chromium": in_browser("chromium", "Chromium"),
-            "firefox": in_browser("marionette", "Firefox"), "webkit": in_webkit}
+# Every check in the browsers under Russian languages, and in WebKitGTK
+# under LANG=ru_RU.UTF-8; under C.UTF-8, whose language "C" is no language
+# tag, the start, the separator it falls back to, the module once and the
+# console.
+VARIANTS = {v.name: v for v in (
+    Variant(0, "chromium", "chromium", "ru-RU", ",", browser("chromium", "Chromium")),
+    Variant(1, "firefox", "firefox", "ru-RU", ",", browser("marionette", "Firefox")),
+    Variant(2, "webkit-ru_RU", "webkit", "ru_RU.UTF-8", ",", webkit_engine(False)),
+    Variant(3, "webkit-view-ru_RU", "webkit", "ru_RU.UTF-8", ",", webkit_engine(True)),
+    Variant(4, "webkit-C", "webkit", "C.UTF-8", ".", webkit_engine(False)),
+    Variant(5, "webkit-view-C", "webkit", "C.UTF-8", ".", webkit_engine(True)),
+)}
+EVERY_CHECK = ("chromium", "firefox", "webkit-ru_RU")
+# Each variant's tests in turn, on its own fresh profile.
+STEPS_OF = "page"
+
+
+def runs_in(*names):
+    """The variants a test runs in (default: those that make every check)."""
+    return pytest.mark.variants(names)
+
+
+def pytest_generate_tests(metafunc):
+    if "page" not in metafunc.fixturenames:
+        return
+    chosen = metafunc.config.getoption("--engine") or ("chromium", "firefox", "webkit")
+    marker = metafunc.definition.get_closest_marker("variants")
+    names = marker.args[0] if marker else EVERY_CHECK
+    variants = [VARIANTS[n] for n in names if VARIANTS[n].engine in chosen]
+    metafunc.parametrize("page", variants, ids=[v.name for v in variants], indirect=True,
+                         scope="module")
+
+
+@pytest.fixture(scope="module")
+def page(request, server):
+    v = request.param
+    engine, screen = v.make(v.lang)
     try:
-        for name in engines:
-            started = time.monotonic()
-            try:
-                runs[name](run, server, cli, shots)
-            except Exception:  # noqa: BLE001 - an engine that did not start is one failure
-                print("FAIL %s: %s" % (name, traceback.format_exc(limit=4)), flush=True)
-                run.failed += 1
-            print("-- %s: %.0f s" % (name, time.monotonic() - started), flush=True)
+        p = Page(engine, server)
+        p.sep, p.lang = v.sep, v.lang
+        yield p
     finally:
-        server.shutdown()
-    print("%d passed, %d failed, %d not shown by an engine (said above)"
-          % (run.passed, run.failed, run.not_shown))
-    return 1 if run.failed or not run.passed else 0
+        try:
+            engine.quit()
+        finally:
+            if screen is not None:
+                screen.close()
 
 
-if __name__ == "__main__":
-    sys.exit(main())
+@pytest.fixture(autouse=True)
+def no_report_up(page):
+    """Each check from a page with no report up, whatever the last left."""
+    try:
+        page.js("const d = document.getElementById('failure'); if (d && d.open) d.close()")
+    except Exception:  # noqa: BLE001 - a page that never loaded: the check says so
+        pass
+
+
+@runs_in(*EVERY_CHECK, "webkit-C")
+def test_module_once_on_a_first_visit(page):
+    check_module_once(page)
+
+
+@runs_in(*EVERY_CHECK, "webkit-C")
+def test_results(page, cli, screenshots):
+    try:
+        check_results(page, cli, page.sep)
+    finally:
+        if page.lang != "C.UTF-8":
+            page.solve("1", "-3", "2")
+            page.engine.screenshot(os.path.join(screenshots, "page-%s-%s.png"
+                                                % (page.engine.name, page.lang)))
+
+
+def test_title_and_manifest(page):
+    check_title_and_manifest(page)
+
+
+def test_stored_layout(page):
+    check_stored_layout(page)
+
+
+def test_fitting(page):
+    check_fitting(page)
+
+
+def test_keyboard(page):
+    check_keyboard(page)
+
+
+def test_failure_reports(page, cli, screenshots):
+    try:
+        check_failures(page, cli)
+    finally:
+        page.solve("abc", "1", "1")
+        page.engine.screenshot(os.path.join(screenshots, "page-%s-failure.png" % page.engine.name))
+        page.engine.click("failure-ok")
+
+
+def test_accessibility(page):
+    check_accessibility(page)
+
+
+def test_languages_change(page, cli):
+    check_language_change(page, cli)
+
+
+def test_quit_and_begin_again(page):
+    check_quit(page)
+
+
+def test_quit_in_the_installed_app(page):
+    check_quit_installed(page)
+
+
+def test_offline(page):
+    check_offline(page)
+
+
+def test_no_other_origin(page):
+    check_no_other_origin(page)
+
+
+def test_console(page):
+    check_console(page)
+
+
+@runs_in("webkit-view-C")
+def test_start_and_results(page, cli):
+    check_start_and_results(page, cli, page.sep)
+
+
+@runs_in(*EVERY_CHECK, "webkit-view-ru_RU")
+def test_320_px_at_1_5_dppx(page, screenshots):
+    check_phone(page, screenshots)
+
+
+@runs_in("webkit-view-ru_RU", "webkit-view-C")
+def test_console_of_the_bare_view(page):
+    """After the view's own checks: what they logged."""
+    check_console(page)

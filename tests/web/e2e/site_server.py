@@ -10,7 +10,7 @@ import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                                 "web"))
-import serve  # noqa: E402
+import serve  # noqa: E402 (from the web folder, put on the path above)
 
 
 class CountingHandler(serve.Handler):

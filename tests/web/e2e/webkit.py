@@ -8,18 +8,16 @@ MiniBrowser's window cannot show: a phone's width and the console."""
 import json
 import os
 import subprocess
-import sys
 
 from selenium import webdriver
 from selenium.webdriver.webkitgtk.options import Options
 from selenium.webdriver.webkitgtk.service import Service
 
+import desktop
 import engine
 from selenium_engine import SeleniumEngine
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..")))
-import desktop  # noqa: E402
 
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 VIEW_INSTEAD = "a bare WebKit view of %d x %d at 1 dppx stands in"

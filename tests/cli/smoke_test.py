@@ -1,0 +1,101 @@
+# SPDX-License-Identifier: MIT
+"""quadsolve-cli as a script calls it: output, exit codes, the locale's
+separator, batch mode through a pipe. A cross build's program runs under
+--runner (qemu, Node).
+--no-locale-data: the C library has no locale data (WASI), so every
+locale's point is "." there: the checks that need ru_RU.UTF-8's "," are
+skipped, saying so, and one holds the point under ru_RU.UTF-8 instead.
+usage: python3 -m pytest smoke_test.py --cli=PROGRAM [--runner=ARG...] [--no-locale-data]"""
+
+import os
+import subprocess
+import tempfile
+
+import pytest
+
+TWO_ROOTS = "Дискриминант равен 1.00\nКорни уравнения\nX1=2.00 X2=1.00"
+NO_LOCALE_DATA = "no locale data on this system, whose every locale has the point \".\""
+
+
+@pytest.fixture(scope="module")
+def cli(request, runner):
+    program = request.config.getoption("--cli")
+    if not program or not os.path.isfile(program):
+        pytest.fail("--cli PROGRAM names no program: %r" % program)
+
+    def run(*args, env=None, stdin=subprocess.DEVNULL):
+        """(exit status, standard output, standard error), each text without
+        its last line ends, as a shell's $(...) gives it."""
+        r = subprocess.run([*runner, program, *args], env=dict(os.environ, **(env or {})),
+                           stdin=stdin, capture_output=True, timeout=60)
+        return r.returncode, r.stdout.decode().rstrip("\n"), r.stderr.decode().rstrip("\n")
+    return run
+
+
+@pytest.fixture(scope="module")
+def locale_data(request):
+    return not request.config.getoption("--no-locale-data")
+
+
+def test_solve(cli):
+    assert cli("1", "-3", "2")[:2] == (0, TWO_ROOTS)
+
+
+@pytest.mark.parametrize("args, status, stderr", [
+    (["abc", "1", "1"], 1, "'abc' is not a valid floating point value."),
+    (["--bogus", "1", "2", "3"], 2, None),
+    (["1", "2"], 2, None),
+], ids=["failure", "usage", "count"])
+def test_exit_status(cli, args, status, stderr):
+    got = cli(*args)
+    assert got[0] == status
+    if stderr is not None:
+        assert got[2] == stderr
+
+
+@pytest.mark.parametrize("env, args, first_line, needs_locale_data", [
+    ({"LC_ALL": "ru_RU.UTF-8"}, ["0,5", "-3", "4"], "Дискриминант равен 1,00", True),
+    ({"LC_ALL": "", "LC_NUMERIC": "ru_RU.UTF-8", "LANG": "C"}, ["0,5", "-3", "4"],
+     "Дискриминант равен 1,00", True),
+    ({"LC_ALL": "ru_RU.UTF-8"}, ["0.5", "-3", "4"], "Дискриминант равен 1.00", False),
+    ({"LC_ALL": "C"}, ["0.5", "-3", "4"], "Дискриминант равен 1.00", None),
+], ids=["locale comma", "LC_NUMERIC", "no locale data", "C locale"])
+def test_locale_separator(cli, locale_data, env, args, first_line, needs_locale_data):
+    """NEEDS_LOCALE_DATA: True, where the C library has locale data; False,
+    where it has none; None, either way."""
+    if needs_locale_data is not None and needs_locale_data != locale_data:
+        pytest.skip(NO_LOCALE_DATA if needs_locale_data else "the system has locale data")
+    status, out, _ = cli(*args, env=env)
+    assert (status, out.split("\n")[0]) == (0, first_line)
+
+
+def test_batch(cli):
+    with tempfile.TemporaryFile() as f:
+        f.write("1\t-3\t2\r\nx\t1\t1".encode())
+        f.seek(0)
+        got = cli("--separator=.", "--batch", stdin=f)
+    assert got[:2] == (0, '{"result":"Дискриминант равен 1.00\\rКорни уравнения\\rX1=2.00 X2=1.00"}\n'
+                          '{"error":"EConvertError","message":"\'x\' is not a valid floating point value"}')
+
+
+def test_batch_empty(cli):
+    assert cli("--batch")[:2] == (0, "")
+
+
+def test_closed_pipe(request, runner):
+    """A reader that goes away is a write error, not a hang or a crash."""
+    with tempfile.TemporaryFile() as lines:
+        lines.write(b"1\t-3\t2\n" * 200000)
+        lines.seek(0)
+        proc = subprocess.Popen([*runner, request.config.getoption("--cli"), "--batch"], stdin=lines,
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        try:
+            first = proc.stdout.readline()
+            proc.stdout.close()
+            status = proc.wait(60)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait(10)
+    assert first.startswith(b'{"result":')
+    assert status == 1
