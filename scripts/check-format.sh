@@ -12,7 +12,11 @@ git ls-files -z '*.py' | xargs -0 flake8
 git ls-files -z | while IFS= read -r -d '' file; do
   case $file in
     *.sh) printf '%s\0' "$file" ;;
-    *) [ -f "$file" ] && head -n 1 "$file" | grep -qE '^#!.*[/ ](ba)?sh\b' && printf '%s\0' "$file" || true ;;
+    *)
+      if [ -f "$file" ] && head -n 1 "$file" | grep -qE '^#!.*[/ ](ba)?sh\b'; then
+        printf '%s\0' "$file"
+      fi
+      ;;
   esac
 done | xargs -0 shellcheck
 # Every JavaScript file parses as an ES module. Read from stdin with its
