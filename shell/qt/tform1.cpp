@@ -5,7 +5,7 @@
 #include "form_loader.h"
 #include "guarded_slot.h"
 #include "layout_rules.h"
-#include "solve.h"
+#include "throwing_solve.h"
 
 #include <QEvent>
 #include <QResizeEvent>
