@@ -11,10 +11,11 @@
 #if defined(__MPFR_H) || defined(QUADSOLVE_HAVE_NATIVE_EXTENDED)
 #error "the solver's interface pulls in its internal headers"
 #endif
-#if __has_include("text_to_float.h") || __has_include("text_to_int.h") ||                          \
-                                                      __has_include("float_to_text.h") ||          \
-                                                                    __has_include("solve_impl.h")
-#error "the solver's internal headers are on the interface's include path"
+#if __has_include("text_to_float.h") || __has_include("text_to_int.h")
+#error "the readers are on the interface's include path"
+#endif
+#if __has_include("float_to_text.h") || __has_include("solve_impl.h")
+#error "the renderer or the solve's templates are on the interface's include path"
 #endif
 
 #include <string>
