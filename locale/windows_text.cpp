@@ -25,7 +25,8 @@ std::wstring wide_from_utf8(std::string_view text) {
   out.reserve(text.size());
   while (!text.empty()) {
     const DecodedChar c = decode_utf8(text);
-    for (const char16_t unit : encode_utf16(c.code_point).view()) {
+    const Utf16Units units = encode_utf16(c.code_point);
+    for (const char16_t unit : units.view()) {
       out.push_back(static_cast<wchar_t>(unit));
     }
     text.remove_prefix(c.length);

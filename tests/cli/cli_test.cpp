@@ -68,6 +68,20 @@ TEST(Cli, ReportsAFailureWithThePeriodRule) {
   EXPECT_EQ(run({"0", "-1", "1"}).err, "Floating point division by zero.\n");
 }
 
+TEST(Cli, ABadCShowsTheSameMessageAndExitCodesAsABadB) {
+  // The solver tells b's fault from c's; what a user sees is one text.
+  const CliRun c = run({"1", "1", "x"});
+  EXPECT_EQ(c.code, 1);
+  EXPECT_EQ(c.out, "");
+  EXPECT_EQ(c.err, "'x' is not a valid integer value.\n");
+  EXPECT_EQ(run({"1", "x", "1"}).err, c.err);
+  const CliRun batch = run({"--batch"}, "1\t1\tx\n1\tx\t1\n");
+  EXPECT_EQ(batch.code, 0);
+  const std::string line =
+      R"({"error":"EConvertError","message":"'x' is not a valid integer value"})";
+  EXPECT_EQ(batch.out, line + "\n" + line + "\n");
+}
+
 TEST(Cli, UsesTheLocaleSeparatorUnlessOneIsGiven) {
   EXPECT_EQ(run({"0,5", "-3", "4"}, {}, 1 << 16, comma()).out,
             "Дискриминант равен 1,00\nКорни уравнения\nX1=4,00 X2=2,00\n");

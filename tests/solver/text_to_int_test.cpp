@@ -64,7 +64,8 @@ TEST(TextToInt, AFailureNamesItsCoefficientAndQuotesTheTextAsTyped) {
     const IntReading c = text_to_int(text, IntCoefficient::C);
     EXPECT_EQ(b.fault, Fault::InvalidB) << text;
     EXPECT_EQ(c.fault, Fault::InvalidC) << text;
-    const std::string message = "'" + std::string(text) + "' is not a valid integer value";
+    std::string message = "'";
+    message.append(text).append("' is not a valid integer value");
     EXPECT_EQ(fault_message(b.fault, text).str(), message);
     EXPECT_EQ(fault_message(c.fault, text).str(), message);
     EXPECT_EQ(fault_kind_name(c.fault), "EConvertError");
