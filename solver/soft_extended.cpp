@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
+// The arithmetic of the portable extended type: each operation's exact
+// result, rounded once (round_and_pack). Its decimal reading is in
+// soft_extended_from_decimal.cpp.
 #include "soft_extended.h"
 
-#include <array>
+#include "uint128.h"
+
 #include <bit>
 #include <cassert>
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <utility>
-
-// The arithmetic of the portable extended type: each operation's exact
-// result, rounded once (round_and_pack).
-#include "uint128.h"
 
 namespace quadsolve {
 
