@@ -96,16 +96,16 @@ public:
     const std::string_view a = line.substr(0, t1);
     const std::string_view b = line.substr(t1 + 1, t2 - t1 - 1);
     const std::string_view c = line.substr(t2 + 1);
-    const Fault f = solve_into(result_, a, b, c, sep_);
-    if (f == Fault::None) {
+    const SolveResult result = try_solve(a, b, c, sep_);
+    if (result.ok()) {
       out_.put(R"({"result":")");
-      put_json_string_body(out_, result_.view());
+      put_json_string_body(out_, result.text());
       out_.put("\"}\n");
       return;
     }
-    const MessageParts m = fault_message(f, fault_subject(f, a, b, c));
+    const MessageParts m = result.message();
     out_.put(R"({"error":")");
-    out_.put(fault_kind_name(f));
+    out_.put(result.kind_name());
     out_.put(R"(","message":")");
     put_json_string_body(out_, m.before);
     put_json_string_body(out_, m.quoted);
@@ -116,7 +116,6 @@ public:
 private:
   OutputBuffer &out_;
   DecimalSeparator sep_;
-  ResultText result_;
   std::uint64_t number_ = 0;
 };
 

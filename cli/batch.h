@@ -2,7 +2,7 @@
 #pragma once
 
 #include "byte_io.h"
-#include "decimal_separator.h"
+#include "solve.h"
 
 namespace quadsolve::cli {
 

@@ -96,13 +96,12 @@ int run_cli(std::span<const std::string_view> args, Streams io,
   const std::string_view a = o.coefficients[0];
   const std::string_view b = o.coefficients[1];
   const std::string_view c = o.coefficients[2];
-  ResultText result;
-  const Fault fault = solve_into(result, a, b, c, sep);
-  if (fault != Fault::None) {
-    write_line(io.err, report_text(fault_message(fault, fault_subject(fault, a, b, c)).str()));
+  const SolveResult result = try_solve(a, b, c, sep);
+  if (!result.ok()) {
+    write_line(io.err, report_text(result.message().str()));
     return kExitFailure;
   }
-  std::string text(result.view());
+  std::string text(result.text());
   std::replace(text.begin(), text.end(), '\r', '\n');
   return write_output(io, text);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "decimal_separator.h"
+#include "solve.h"
 
 #include <optional>
 #include <span>

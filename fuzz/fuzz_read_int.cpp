@@ -66,10 +66,20 @@ using quadsolve::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char *>(data), size);
-  const std::optional<std::int32_t> got = quadsolve::read_int(text);
+  using quadsolve::Fault;
+  using quadsolve::IntCoefficient;
+  using quadsolve::IntReading;
+  const IntReading b = quadsolve::text_to_int(text, IntCoefficient::B);
+  const IntReading c = quadsolve::text_to_int(text, IntCoefficient::C);
+  const std::optional<std::int32_t> got =
+      b.fault == Fault::None ? std::optional<std::int32_t>(b.value) : std::nullopt;
   check(got == reference(text));
+  // The coefficient changes the fault's name alone.
+  check(c.fault == (got ? Fault::None : Fault::InvalidC) && (!got || c.value == *got));
+  check(got || b.fault == Fault::InvalidB);
   if (got) {
-    check(quadsolve::read_int(std::to_string(*got)) == got);
+    const IntReading back = quadsolve::text_to_int(std::to_string(*got), IntCoefficient::B);
+    check(back.fault == Fault::None && back.value == *got);
   }
   return 0;
 }

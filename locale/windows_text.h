@@ -2,8 +2,8 @@
 #pragma once
 
 // UTF-16 as Windows hands texts over, and UTF-8 as the solver and the CLI
-// hold them. Windows builds only; an unpaired surrogate or an invalid
-// UTF-8 byte becomes U+FFFD.
+// hold them, through the solver's codec. Windows builds only; an unpaired
+// surrogate or an ill-formed UTF-8 sequence becomes U+FFFD.
 
 #include <string>
 #include <string_view>

@@ -1,86 +1,32 @@
 // SPDX-License-Identifier: MIT
+// The arithmetic of the portable extended type: each operation's exact
+// result, rounded once (round_and_pack). Its decimal reading is in
+// soft_extended_from_decimal.cpp.
 #include "soft_extended.h"
 
-#include <array>
+#include "uint128.h"
+
 #include <bit>
 #include <cassert>
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <utility>
-
-// The 64x64-bit products and 128/64-bit quotients use the compiler's
-// 128-bit integer where it has one; elsewhere (32-bit targets) they are
-// built from 32-bit halves. QUADSOLVE_SOFT_EXTENDED_PORTABLE forces the
-// second way, so that a build here tests the code the 32-bit targets run.
-#if defined(__SIZEOF_INT128__) && !defined(QUADSOLVE_SOFT_EXTENDED_PORTABLE)
-#define QUADSOLVE_SOFT_EXTENDED_INT128 1
-#else
-#define QUADSOLVE_SOFT_EXTENDED_INT128 0
-#endif
 
 namespace quadsolve {
 
 namespace {
 
-using std::uint32_t;
+using detail::div_128_by_64;
+using detail::less;
+using detail::mul_64x64;
+using detail::round_and_pack;
+using detail::U128;
 using std::uint64_t;
 
 constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
 constexpr uint64_t kQuietBit = uint64_t{1} << 62;
 constexpr uint64_t kHalf = kIntegerBit; // the rounding word's halfway point
 constexpr int kMaxBiased = 0x7FFF;      // infinities and NaNs
-
-struct U128 {
-  uint64_t hi = 0;
-  uint64_t lo = 0;
-};
-
-#if QUADSOLVE_SOFT_EXTENDED_INT128
-using Wide = __uint128_t;
-
-U128 mul_64x64(uint64_t a, uint64_t b) {
-  const Wide p = static_cast<Wide>(a) * b;
-  return {static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p)};
-}
-
-// (hi:lo) / d and its remainder; hi < d.
-std::pair<uint64_t, uint64_t> div_128_by_64(uint64_t hi, uint64_t lo, uint64_t d) {
-  const Wide n = (static_cast<Wide>(hi) << 64) | lo;
-  return {static_cast<uint64_t>(n / d), static_cast<uint64_t>(n % d)};
-}
-#else
-U128 mul_64x64(uint64_t a, uint64_t b) {
-  const uint64_t a0 = a & 0xFFFFFFFFU;
-  const uint64_t a1 = a >> 32;
-  const uint64_t b0 = b & 0xFFFFFFFFU;
-  const uint64_t b1 = b >> 32;
-  const uint64_t p00 = a0 * b0;
-  const uint64_t p01 = a0 * b1;
-  const uint64_t p10 = a1 * b0;
-  const uint64_t p11 = a1 * b1;
-  // The middle column: at most 3 * (2^32 - 1), no overflow of 64 bits.
-  const uint64_t mid = (p00 >> 32) + (p01 & 0xFFFFFFFFU) + (p10 & 0xFFFFFFFFU);
-  return {p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32), (mid << 32) | (p00 & 0xFFFFFFFFU)};
-}
-
-// Shift-and-subtract, one quotient bit a step: slow beside a hardware
-// divide, but short and plainly right. hi < d keeps the remainder below d.
-std::pair<uint64_t, uint64_t> div_128_by_64(uint64_t hi, uint64_t lo, uint64_t d) {
-  for (int i = 0; i < 64; ++i) {
-    const bool carry = (hi >> 63) != 0;
-    hi = (hi << 1) | (lo >> 63);
-    lo <<= 1;
-    if (carry || hi >= d) {
-      hi -= d; // wraps to the right value when carry is set
-      lo |= 1;
-    }
-  }
-  return {lo, hi};
-}
-#endif
-
-bool less(U128 a, U128 b) { return a.hi < b.hi || (a.hi == b.hi && a.lo < b.lo); }
 
 // A finite nonzero value is sig * 2^(e - 63) with bit 63 of sig set:
 // subnormal operands are normalized on the way in, with an exponent below
@@ -152,49 +98,6 @@ SoftExtended propagate_nan(SoftExtended x, SoftExtended y) {
     return quiet(x.significand() > y.significand() ? x : y);
   }
   return quiet(x_nan ? x : y);
-}
-
-// The one rounding of every operation. The exact result is
-// (sig + rest / 2^64) * 2^(e - 63) with bit 63 of sig set; rest need only
-// be exact in its top bit (the round bit) and in whether the others are
-// all zero, which is why callers may fold lost bits into its lowest bit.
-// Below the normal range the value is shifted to the subnormal grid
-// first, with what falls off kept in that lowest bit, so that it too is
-// rounded once.
-SoftExtended round_and_pack(bool negative, int e, uint64_t sig, uint64_t rest) {
-  int biased = e + SoftExtended::kBias;
-  if (biased <= 0) {
-    const int shift = 1 - biased;
-    if (shift < 64) {
-      const auto s = static_cast<unsigned>(shift);
-      const uint64_t lost = (rest << (64U - s)) != 0 ? 1 : 0;
-      rest = (sig << (64U - s)) | (rest >> s) | lost;
-      sig >>= s;
-    } else if (shift == 64) {
-      rest = sig | (rest != 0 ? 1 : 0);
-      sig = 0;
-    } else {
-      rest = 1; // below half of the smallest subnormal, and not zero
-      sig = 0;
-    }
-    if (rest > kHalf || (rest == kHalf && (sig & 1) != 0)) {
-      ++sig;
-    }
-    // Rounded up to 2^63: the smallest normal, exponent field 1.
-    const std::uint16_t field = (sig & kIntegerBit) != 0 ? 1 : 0;
-    return SoftExtended::from_fields(sign_field(negative) | field, sig);
-  }
-  if (rest > kHalf || (rest == kHalf && (sig & 1) != 0)) {
-    if (++sig == 0) {
-      sig = kIntegerBit;
-      ++biased;
-    }
-  }
-  if (biased >= kMaxBiased) {
-    return infinity(negative);
-  }
-  return SoftExtended::from_fields(
-      static_cast<std::uint16_t>(sign_field(negative) | static_cast<unsigned>(biased)), sig);
 }
 
 // Shifts a 128-bit (hi:lo) left so that bit 127 is set; returns the count.
@@ -398,317 +301,54 @@ SoftExtended square_root(SoftExtended x) {
   return round_and_pack(false, k + 63, root, rest);
 }
 
-// ---- Decimal reading ----------------------------------------------------
-
-// A natural number of up to kLimbs 32-bit limbs, least significant first.
-// Only the first size_ limbs are ever read, so the array is left
-// uninitialized: it is large, and a reading makes three of them.
-class BigNum {
-public:
-  // The largest numbers a reading builds: the kept digits (below
-  // 10^11601, 38,539 bits) and 5^16551 (38,431 bits), aligned with each
-  // other and then shifted by up to 126 bits for the division, with a limb
-  // to spare above.
-  static constexpr std::size_t kLimbs = 1232;
-
-  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): see above
-  explicit BigNum(uint32_t v) : size_(v != 0 ? 1 : 0) { limbs_[0] = v; }
-
-  [[nodiscard]] bool is_zero() const { return size_ == 0; }
-
-  // *this = *this * m + a.
-  void mul_add(uint32_t m, uint32_t a) {
-    uint64_t carry = a;
-    for (std::size_t i = 0; i < size_; ++i) {
-      const uint64_t t = static_cast<uint64_t>(limbs_[i]) * m + carry;
-      limbs_[i] = static_cast<uint32_t>(t);
-      carry = t >> 32;
-    }
-    if (carry != 0) {
-      assert(size_ < kLimbs);
-      limbs_[size_++] = static_cast<uint32_t>(carry);
-    }
-  }
-
-  [[nodiscard]] std::size_t bit_length() const {
-    if (size_ == 0) {
-      return 0;
-    }
-    return size_ * 32 - static_cast<std::size_t>(std::countl_zero(limbs_[size_ - 1]));
-  }
-
-  void shift_left(std::size_t bits) {
-    if (size_ == 0 || bits == 0) {
-      return;
-    }
-    const std::size_t words = bits / 32;
-    const auto b = static_cast<unsigned>(bits % 32);
-    const std::size_t new_size = size_ + words + 1;
-    assert(new_size <= kLimbs);
-    limbs_[new_size - 1] = 0;
-    for (std::size_t i = size_; i-- > 0;) {
-      const uint64_t v = static_cast<uint64_t>(limbs_[i]) << b;
-      limbs_[i + words + 1] |= static_cast<uint32_t>(v >> 32);
-      limbs_[i + words] = static_cast<uint32_t>(v);
-    }
-    for (std::size_t i = 0; i < words; ++i) {
-      limbs_[i] = 0;
-    }
-    size_ = new_size;
-    trim();
-  }
-
-  [[nodiscard]] int compare(const BigNum &o) const {
-    if (size_ != o.size_) {
-      return size_ < o.size_ ? -1 : 1;
-    }
-    for (std::size_t i = size_; i-- > 0;) {
-      if (limbs_[i] != o.limbs_[i]) {
-        return limbs_[i] < o.limbs_[i] ? -1 : 1;
-      }
-    }
-    return 0;
-  }
-
-  // *this -= o, where o <= *this.
-  void subtract(const BigNum &o) {
-    uint64_t borrow = 0;
-    for (std::size_t i = 0; i < size_; ++i) {
-      const uint64_t sub = (i < o.size_ ? o.limbs_[i] : 0) + borrow;
-      const uint64_t cur = limbs_[i];
-      limbs_[i] = static_cast<uint32_t>(cur - sub);
-      borrow = cur < sub ? 1 : 0;
-    }
-    trim();
-  }
-
-  [[nodiscard]] int top_limb_leading_zeros() const {
-    assert(size_ > 0);
-    return std::countl_zero(limbs_[size_ - 1]);
-  }
-
-  // Divides by v, whose top limb has its top bit set, and leaves the
-  // remainder here; the quotient, least significant limb first, must fit
-  // three limbs. Knuth's algorithm D on 32-bit limbs: each quotient limb is
-  // estimated from the top two limbs of the remainder and the top two of v,
-  // which makes it never too small and at most one too large; a limb too
-  // large is mended by adding v back.
-  [[nodiscard]] std::array<uint32_t, 3> divide_normalized(const BigNum &v) {
-    constexpr uint64_t kBase = uint64_t{1} << 32;
-    const std::size_t n = v.size_;
-    assert(n > 0 && (v.limbs_[n - 1] >> 31) == 1);
-    std::array<uint32_t, 3> quotient{};
-    if (size_ < n) {
-      return quotient;
-    }
-    // One quotient limb more than the three may be computed, and it is 0.
-    assert(size_ < kLimbs && size_ - n <= quotient.size());
-    limbs_[size_] = 0; // the top of the first partial remainder
-    for (std::size_t j = size_ - n + 1; j-- > 0;) {
-      const uint64_t top = (static_cast<uint64_t>(limbs_[j + n]) << 32) | limbs_[j + n - 1];
-      uint64_t qhat = top / v.limbs_[n - 1];
-      uint64_t rhat = top % v.limbs_[n - 1];
-      while (n >= 2 &&
-             (qhat >= kBase || qhat * v.limbs_[n - 2] > ((rhat << 32) | limbs_[j + n - 2]))) {
-        --qhat;
-        rhat += v.limbs_[n - 1];
-        if (rhat >= kBase) {
-          break;
-        }
-      }
-      // limbs j .. j + n minus qhat * v.
-      uint64_t carry = 0;
-      uint64_t borrow = 0;
-      for (std::size_t i = 0; i < n; ++i) {
-        const uint64_t product = qhat * v.limbs_[i] + carry;
-        carry = product >> 32;
-        const uint64_t sub = (product & 0xFFFFFFFF) + borrow;
-        const uint64_t cur = limbs_[i + j];
-        limbs_[i + j] = static_cast<uint32_t>(cur - sub);
-        borrow = cur < sub ? 1 : 0;
-      }
-      const uint64_t sub = carry + borrow;
-      const uint64_t cur = limbs_[j + n];
-      limbs_[j + n] = static_cast<uint32_t>(cur - sub);
-      // Below zero (the estimate was too large): add v back until the sum
-      // carries out of the top limb, which is once at most after the
-      // estimate's correction above, but right whatever the estimate.
-      for (bool negative = cur < sub; negative;) {
-        --qhat;
-        uint64_t add_carry = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-          const uint64_t sum = static_cast<uint64_t>(limbs_[i + j]) + v.limbs_[i] + add_carry;
-          limbs_[i + j] = static_cast<uint32_t>(sum);
-          add_carry = sum >> 32;
-        }
-        const uint64_t top_sum = static_cast<uint64_t>(limbs_[j + n]) + add_carry;
-        limbs_[j + n] = static_cast<uint32_t>(top_sum);
-        negative = (top_sum >> 32) == 0;
-      }
-      if (j < quotient.size()) {
-        quotient[j] = static_cast<uint32_t>(qhat);
-      } else {
-        assert(qhat == 0);
-      }
-    }
-    size_ = n;
-    trim();
-    return quotient;
-  }
-
-  // The 64 bits from bit_length() - 1 down, then the next 64 with every
-  // lower bit folded into the last one.
-  [[nodiscard]] U128 top_bits() const {
-    const auto low = static_cast<std::int64_t>(bit_length()) - 128;
-    U128 r{bits_from(low + 64), bits_from(low)};
-    if (low > 0) {
-      const auto word = static_cast<std::size_t>(low / 32);
-      bool sticky = (limbs_[word] & ((uint32_t{1} << (low % 32)) - 1)) != 0;
-      for (std::size_t i = 0; i < word && !sticky; ++i) {
-        sticky = limbs_[i] != 0;
-      }
-      if (sticky) {
-        r.lo |= 1;
-      }
-    }
-    return r;
-  }
-
-private:
-  [[nodiscard]] uint64_t limb_at(std::int64_t i) const {
-    return i >= 0 && static_cast<std::size_t>(i) < size_ ? limbs_[static_cast<std::size_t>(i)] : 0;
-  }
-
-  // Bits pos to pos + 63 (pos may be negative: those bits read as zero).
-  [[nodiscard]] uint64_t bits_from(std::int64_t pos) const {
-    const std::int64_t word = pos >= 0 ? pos / 32 : -((31 - pos) / 32);
-    const std::int64_t off = pos - word * 32;
-    uint64_t r = 0;
-    for (std::int64_t k = 0; k < 3; ++k) {
-      const uint64_t v = limb_at(word + k);
-      const std::int64_t sh = 32 * k - off;
-      if (sh < 0) {
-        r |= v >> static_cast<unsigned>(-sh);
-      } else if (sh < 64) {
-        r |= v << static_cast<unsigned>(sh);
-      }
-    }
-    return r;
-  }
-
-  void trim() {
-    while (size_ > 0 && limbs_[size_ - 1] == 0) {
-      --size_;
-    }
-  }
-
-  uint32_t limbs_[kLimbs];
-  std::size_t size_;
-};
-
-constexpr uint32_t kPow5Step = 1220703125; // 5^13, the largest power of 5 below 2^32
-constexpr int kPow5StepExponent = 13;
-
-void mul_pow5(BigNum &x, std::int64_t p) {
-  for (; p >= kPow5StepExponent; p -= kPow5StepExponent) {
-    x.mul_add(kPow5Step, 0);
-  }
-  uint32_t rest = 1;
-  for (; p > 0; --p) {
-    rest *= 5;
-  }
-  x.mul_add(rest, 0);
-}
-
-// Every value to round to lies within the decimal magnitudes below:
-// beyond them the result is infinity or zero whatever the digits.
-// 10^4933 exceeds the largest finite value (about 1.19e4932), and 10^-4951
-// is below half the smallest subnormal (2^-16446, about 1.8e-4951).
-constexpr std::int64_t kOverflowMagnitude = 4933;
-constexpr std::int64_t kZeroMagnitude = -4951;
-
-// Digits kept of a long mantissa. A value rounds the same as any other in
-// the open interval between two consecutive rounding boundaries (the
-// midpoints between neighbouring extended values, and the threshold of
-// overflow). Each boundary is (2m + 1) * 2^(j - 1) with m < 2^64 and the
-// ulp 2^j >= 2^-16445, so its decimal expansion has at most
-// log10(2^65 * 5^16446) < 11515 significant digits. Cutting a mantissa
-// after kKeptDigits digits and putting a 1 in place of a nonzero tail
-// leaves the value inside the same open interval between two multiples of
-// the last kept place, and no boundary lies strictly inside such an
-// interval (it would need more digits): so the rounding is unchanged, and
-// the work stays bounded however long the text is.
-constexpr std::size_t kKeptDigits = 11600;
-// Digits a long mantissa is first tried with.
-constexpr std::size_t kQuickDigits = 40;
-
-constexpr std::int64_t kExponentLimit = 1'000'000'000'000'000; // past any magnitude that matters
-
-// What a long mantissa's cut-off tail becomes.
-enum class Tail : std::uint8_t {
-  Nothing, // the digits are the whole mantissa
-  PlusOne, // one more in the last kept place: the upper end of the cut
-  Sticky,  // a digit 1 after the kept ones, for a nonzero tail (see kKeptDigits)
-};
-
-// The rounded value of D * 10^q, D the integer of the count digits from
-// digits, changed as tail says. Exact big integers, one rounding.
-SoftExtended scaled_decimal(const char *digits, std::size_t count, Tail tail, std::int64_t q) {
-  BigNum d(0);
-  std::size_t i = 0;
-  while (i < count) {
-    uint32_t chunk = 0;
-    uint32_t scale = 1;
-    for (int k = 0; k < 9 && i < count; ++k, ++i) {
-      chunk = chunk * 10 + static_cast<uint32_t>(digits[i] - '0');
-      scale *= 10;
-    }
-    d.mul_add(scale, chunk);
-  }
-  if (tail == Tail::PlusOne) {
-    d.mul_add(1, 1);
-  } else if (tail == Tail::Sticky) {
-    d.mul_add(10, 1);
-    --q;
-  }
-  if (q >= 0) {
-    // An integer: D * 5^q * 2^q, its top bits rounded.
-    mul_pow5(d, q);
-    const U128 top = d.top_bits();
-    const auto e = static_cast<std::int64_t>(d.bit_length()) - 1 + q;
-    return round_and_pack(false, static_cast<int>(e), top.hi, top.lo);
-  }
-  // D / 5^p * 2^-p. The numbers are first aligned so that m <= d < 2m;
-  // then d * 2^95 / m lies in [2^95, 2^96): its top 64 bits are the
-  // significand, the other 32 and the remainder's being nonzero decide the
-  // rounding.
-  const std::int64_t p5 = -q;
-  BigNum m(1);
-  mul_pow5(m, p5);
-  auto t = static_cast<std::int64_t>(d.bit_length()) - static_cast<std::int64_t>(m.bit_length());
-  if (t >= 0) {
-    m.shift_left(static_cast<std::size_t>(t));
-  } else {
-    d.shift_left(static_cast<std::size_t>(-t));
-  }
-  if (d.compare(m) < 0) {
-    d.shift_left(1);
-    --t;
-  }
-  // Shifting both alike leaves the quotient as it is.
-  const auto normalize = static_cast<std::size_t>(m.top_limb_leading_zeros());
-  m.shift_left(normalize);
-  d.shift_left(95 + normalize);
-  const std::array<uint32_t, 3> quotient = d.divide_normalized(m);
-  assert((quotient[2] >> 31) == 1);
-  const uint64_t sig = (static_cast<uint64_t>(quotient[2]) << 32) | quotient[1];
-  const uint64_t rest = (static_cast<uint64_t>(quotient[0]) << 32) | (d.is_zero() ? 0 : 1);
-  return round_and_pack(false, static_cast<int>(t - p5), sig, rest);
-}
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 } // namespace
+
+namespace detail {
+
+// The one rounding of every operation. The exact result is
+// (sig + rest / 2^64) * 2^(e - 63) with bit 63 of sig set; rest need only
+// be exact in its top bit (the round bit) and in whether the others are
+// all zero, which is why callers may fold lost bits into its lowest bit.
+// Below the normal range the value is shifted to the subnormal grid
+// first, with what falls off kept in that lowest bit, so that it too is
+// rounded once.
+SoftExtended round_and_pack(bool negative, int e, uint64_t sig, uint64_t rest) noexcept {
+  int biased = e + SoftExtended::kBias;
+  if (biased <= 0) {
+    const int shift = 1 - biased;
+    if (shift < 64) {
+      const auto s = static_cast<unsigned>(shift);
+      const uint64_t lost = (rest << (64U - s)) != 0 ? 1 : 0;
+      rest = (sig << (64U - s)) | (rest >> s) | lost;
+      sig >>= s;
+    } else if (shift == 64) {
+      rest = sig | (rest != 0 ? 1 : 0);
+      sig = 0;
+    } else {
+      rest = 1; // below half of the smallest subnormal, and not zero
+      sig = 0;
+    }
+    if (rest > kHalf || (rest == kHalf && (sig & 1) != 0)) {
+      ++sig;
+    }
+    // Rounded up to 2^63: the smallest normal, exponent field 1.
+    const std::uint16_t field = (sig & kIntegerBit) != 0 ? 1 : 0;
+    return SoftExtended::from_fields(sign_field(negative) | field, sig);
+  }
+  if (rest > kHalf || (rest == kHalf && (sig & 1) != 0)) {
+    if (++sig == 0) {
+      sig = kIntegerBit;
+      ++biased;
+    }
+  }
+  if (biased >= kMaxBiased) {
+    return infinity(negative);
+  }
+  return SoftExtended::from_fields(
+      static_cast<std::uint16_t>(sign_field(negative) | static_cast<unsigned>(biased)), sig);
+}
+
+} // namespace detail
 
 SoftExtended SoftExtended::from_double(double d) noexcept {
   const auto bits = std::bit_cast<uint64_t>(d);
@@ -803,72 +443,6 @@ double SoftExtended::to_double() const noexcept {
   }
   return std::bit_cast<double>(sign | (static_cast<uint64_t>(biased) << 52) |
                                (m & ((uint64_t{1} << 52) - 1)));
-}
-
-SoftExtended SoftExtended::from_decimal(const char *text, bool &overflow) noexcept {
-  overflow = false;
-  const char *p = text;
-  while (*p == '0') {
-    ++p;
-  }
-  const char *const first = p; // the first significant digit
-  const char *last_nonzero = nullptr;
-  for (; is_digit(*p); ++p) {
-    if (*p != '0') {
-      last_nonzero = p;
-    }
-  }
-  const auto after_lead = static_cast<std::int64_t>(p - first);
-  std::int64_t exponent = 0;
-  if (*p == 'e' || *p == 'E') {
-    ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-      negative = *p == '-';
-      ++p;
-    }
-    for (; is_digit(*p); ++p) {
-      if (exponent < kExponentLimit) {
-        exponent = exponent * 10 + (*p - '0');
-      }
-    }
-    if (negative) {
-      exponent = -exponent;
-    }
-  }
-  if (last_nonzero == nullptr) {
-    return {};
-  }
-  // value = D * 10^q, D the n digits from first to last_nonzero; it lies in
-  // [10^(magnitude - 1), 10^magnitude).
-  const std::int64_t magnitude = exponent + after_lead;
-  if (magnitude > kOverflowMagnitude) {
-    overflow = true;
-    return infinity(false);
-  }
-  if (magnitude < kZeroMagnitude) {
-    return {};
-  }
-  const auto n = static_cast<std::size_t>(last_nonzero - first + 1);
-  const std::int64_t q = magnitude - static_cast<std::int64_t>(n);
-  SoftExtended r;
-  if (n <= kQuickDigits) {
-    r = scaled_decimal(first, n, Tail::Nothing, q);
-  } else {
-    // Most long mantissas are settled by their first digits: the value lies
-    // between them cut and them plus one in the last place, and when both
-    // ends round alike, so does everything between.
-    const std::int64_t q_cut = q + static_cast<std::int64_t>(n - kQuickDigits);
-    r = scaled_decimal(first, kQuickDigits, Tail::Nothing, q_cut);
-    const SoftExtended upper = scaled_decimal(first, kQuickDigits, Tail::PlusOne, q_cut);
-    if (r.sign_exponent_ != upper.sign_exponent_ || r.significand_ != upper.significand_) {
-      r = n <= kKeptDigits ? scaled_decimal(first, n, Tail::Nothing, q)
-                           : scaled_decimal(first, kKeptDigits, Tail::Sticky,
-                                            q + static_cast<std::int64_t>(n - kKeptDigits));
-    }
-  }
-  overflow = (r.sign_exponent_ & kExponentMask) == kMaxBiased;
-  return r;
 }
 
 SoftExtended operator+(SoftExtended x, SoftExtended y) noexcept { return add(x, y); }

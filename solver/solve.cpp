@@ -40,10 +40,15 @@ std::string_view fault_subject(Fault fault, std::string_view a, std::string_view
   }
 }
 
-Fault solve_into(ResultText &out, std::string_view a, std::string_view b, std::string_view c,
-                 DecimalSeparator sep) noexcept {
-  [[maybe_unused]] const PrecisionScope scope;
-  return solve_into<Extended>(out, a, b, c, sep);
+SolveResult try_solve(std::string_view a, std::string_view b, std::string_view c,
+                      DecimalSeparator sep) noexcept {
+  SolveResult r;
+  {
+    [[maybe_unused]] const PrecisionScope scope;
+    r.fault_ = solve_into<Extended>(r.text_, a, b, c, sep);
+  }
+  r.subject_ = fault_subject(r.fault_, a, b, c);
+  return r;
 }
 
 } // namespace quadsolve

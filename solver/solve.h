@@ -1,25 +1,35 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+// The solver's interface: one call that reads the three coefficient texts,
+// solves a*x^2 + b*x + c = 0 in extended precision and gives back the
+// result text or the fault that stopped it, with all that its report
+// needs. try_solve neither throws nor allocates: the text is kept in a
+// fixed buffer inside the result, the failure's message as views.
+//
+// Lines of a result are separated by a lone carriage return.
+//   try_solve("1", "-3", "2").text()
+//       -> "Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00"
+//   try_solve("1", "2", "1").text()  -> "Дискриминант равен 0.00\rКорень уравнения \rX=-1.00"
+//   try_solve("1", "0", "1").text()  -> "Дискриминант равен -4.00\rКорней нет"
+//   try_solve("0.1", "2", "10").text() -> "Дискриминант равен 0.00\rКорней нет"
+//       (in extended precision D is -2^-52; a double evaluation would give 0)
+// A failure names its kind and quotes the offending text as typed; later
+// coefficients are then not read:
+//   try_solve("abc", "", "") -> fault() InvalidA, kind_name() "EConvertError",
+//       message() "'" + "abc" + "' is not a valid floating point value"
+//   try_solve("1", "2", "x") -> fault() InvalidC, message() quoting "x"
+//   try_solve("0", "1", "1") -> fault() InvalidOp, kind_name() "EInvalidOp",
+//       message() "Invalid floating point operation" (x1's division is 0 / 0)
+
 #include "decimal_separator.h"
-#include "failure.h"
+#include "fault.h"
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace quadsolve {
-
-// Solving a*x^2 + b*x + c = 0 from the three coefficient texts. Lines of
-// the result are separated by a lone carriage return.
-//   solve("1", "-3", "2") -> "Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00"
-//   solve("1", "2", "1")  -> "Дискриминант равен 0.00\rКорень уравнения \rX=-1.00"
-//   solve("1", "0", "1")  -> "Дискриминант равен -4.00\rКорней нет"
-//   solve("0.1", "2", "10") -> "Дискриминант равен 0.00\rКорней нет"
-//       (in extended precision D is -2^-52; a double evaluation would give 0)
-//   solve("abc", "", "") -> throws EConvertError "'abc' is not a valid floating point value"
-//   solve("0", "1", "1")  -> throws EInvalidOp (x1's division is 0 / 0)
 
 // The result text as it is built, in a fixed buffer: the longest result is
 // 73 characters (under 120 bytes of UTF-8), well within it.
@@ -38,22 +48,32 @@ private:
   std::size_t size_ = 0;
 };
 
-// The solve without exceptions, on the build's extended type: fills out
-// and returns Fault::None, or returns the first fault (out then holds
-// nothing useful). No allocation.
-Fault solve_into(ResultText &out, std::string_view a, std::string_view b, std::string_view c,
-                 DecimalSeparator sep) noexcept;
+class SolveResult;
 
-// The same for callers that want results as strings and failures as
-// exceptions: returns the result text, or raises the Failure
-// (EConvertError, EOverflow, EInvalidOp, EZeroDivide) of the first step
-// that fails; later coefficients are then not read. A build without
-// exceptions (QUADSOLVE_EXCEPTIONS off) does not define it.
-std::string solve(std::string_view a, std::string_view b, std::string_view c,
-                  DecimalSeparator sep = {});
+// Solves with the decimal separator sep for reading a and for the numbers
+// of the result. The result's message quotes the caller's own text: it is
+// good for as long as a, b and c are.
+[[nodiscard]] SolveResult try_solve(std::string_view a, std::string_view b, std::string_view c,
+                                    DecimalSeparator sep = {}) noexcept;
 
-// The text a fault is about: the coefficient text for a conversion fault.
-std::string_view fault_subject(Fault fault, std::string_view a, std::string_view b,
-                               std::string_view c) noexcept;
+class SolveResult {
+public:
+  [[nodiscard]] bool ok() const noexcept { return fault_ == Fault::None; }
+  [[nodiscard]] Fault fault() const noexcept { return fault_; }
+  // The result text; empty when the solve failed.
+  [[nodiscard]] std::string_view text() const noexcept {
+    return ok() ? text_.view() : std::string_view{};
+  }
+  // The failure's kind and message; both empty when the solve succeeded.
+  [[nodiscard]] std::string_view kind_name() const noexcept { return fault_kind_name(fault_); }
+  [[nodiscard]] MessageParts message() const noexcept { return fault_message(fault_, subject_); }
+
+private:
+  friend SolveResult try_solve(std::string_view a, std::string_view b, std::string_view c,
+                               DecimalSeparator sep) noexcept;
+  ResultText text_;
+  Fault fault_ = Fault::None;
+  std::string_view subject_; // the coefficient text a conversion fault is about
+};
 
 } // namespace quadsolve

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "text_to_int.h"
 
+#include <optional>
+
 namespace quadsolve {
 
 namespace {
@@ -57,9 +59,7 @@ std::optional<std::uint32_t> read_decimal_magnitude(std::string_view s) {
   return static_cast<std::uint32_t>(v);
 }
 
-} // namespace
-
-std::optional<std::int32_t> read_int(std::string_view s) noexcept {
+std::optional<std::int32_t> read_int(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && s[i] == ' ') {
     ++i;
@@ -96,6 +96,15 @@ std::optional<std::int32_t> read_int(std::string_view s) noexcept {
     return std::nullopt;
   }
   return static_cast<std::int32_t>(*magnitude);
+}
+
+} // namespace
+
+IntReading text_to_int(std::string_view text, IntCoefficient which) noexcept {
+  if (const std::optional<std::int32_t> v = read_int(text)) {
+    return {Fault::None, *v};
+  }
+  return {which == IntCoefficient::B ? Fault::InvalidB : Fault::InvalidC, 0};
 }
 
 } // namespace quadsolve

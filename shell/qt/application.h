@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "decimal_separator.h"
 #include "error_report.h"
+#include "solve.h"
 
 #include <QApplication>
 #include <QString>

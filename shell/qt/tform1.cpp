@@ -2,7 +2,7 @@
 #include "tform1.h"
 
 #include "application.h"
-#include "solve.h"
+#include "throwing_solve.h"
 
 quadsolve::shell::TForm1 *Form1 = nullptr;
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "decimal_separator.h"
+#include "solve.h"
 #include "system_separator.h"
 #include "tform1.h"
 #include "window.h"

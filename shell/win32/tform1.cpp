@@ -2,7 +2,7 @@
 #include "tform1.h"
 
 #include "application.h"
-#include "solve.h"
+#include "throwing_solve.h"
 #include "windows_text.h"
 
 #include <algorithm>

@@ -78,4 +78,16 @@ private:
   std::uint16_t sign_exponent_ = 0;
 };
 
+namespace detail {
+
+// The one rounding of every operation, the decimal reading's included: the
+// exact value (sig + rest / 2^64) * 2^(e - 63), bit 63 of sig set, rounded
+// to nearest-even into the format, subnormals and infinity included. rest
+// need only be exact in its top bit and in whether the others are zero.
+//   round_and_pack(false, 0, 1 << 63, 0)       -> 1 (fields 0x3FFF, 1 << 63)
+//   round_and_pack(false, 0, 1 << 63, 1 << 63) -> 1, the tie to the even one
+SoftExtended round_and_pack(bool negative, int e, std::uint64_t sig, std::uint64_t rest) noexcept;
+
+} // namespace detail
+
 } // namespace quadsolve

@@ -2,11 +2,9 @@
 #pragma once
 
 // The solve over an extended type: for solver/ itself, and for the tests,
-// fuzzers and benchmarks that hold the two extended types against each
-// other. Everything else calls the non-template solve_into and solve of
-// solve.h.
+// fuzzers and benchmarks that hold the extended types against each other.
+// Everything else calls try_solve of solve.h.
 
-#include "float_to_text.h"
 #include "solve.h"
 #include "text_to_float_impl.h"
 #include "text_to_int.h"
@@ -31,11 +29,18 @@ struct Solution {
 template <class Ext>
 Fault compute_solution(double a, std::int32_t b, std::int32_t c, Solution &s) noexcept;
 
-// solve_into of solve.h on the extended type Ext (NativeExtended,
-// SoftExtended, or the tests' MpfrExtended).
+// The solve on the extended type Ext (NativeExtended, SoftExtended, or the
+// tests' MpfrExtended): fills out and returns Fault::None, or returns the
+// first fault (out then holds nothing useful). The caller holds the
+// precision scope where Ext needs one.
 template <class Ext>
 Fault solve_into(ResultText &out, std::string_view a, std::string_view b, std::string_view c,
                  DecimalSeparator sep) noexcept;
+
+// The text a fault is about: the coefficient text for a conversion fault,
+// nothing for the others.
+std::string_view fault_subject(Fault fault, std::string_view a, std::string_view b,
+                               std::string_view c) noexcept;
 
 } // namespace quadsolve
 
@@ -78,13 +83,13 @@ namespace quadsolve {
 
 template <class Ext>
 Fault compute_solution(double a, std::int32_t b, std::int32_t c, Solution &s) noexcept {
-  const Ext A = Ext::from_double(a);
-  const Ext B = Ext::from_double(static_cast<double>(b));
-  const Ext C = Ext::from_double(static_cast<double>(c));
+  const Ext ext_a = Ext::from_double(a);
+  const Ext ext_b = Ext::from_double(static_cast<double>(b));
+  const Ext ext_c = Ext::from_double(static_cast<double>(c));
   const Ext four = Ext::from_u64(4);
   const Ext two = Ext::from_u64(2);
 
-  const std::optional<double> d = detail::store(B * B - (four * A) * C);
+  const std::optional<double> d = detail::store(ext_b * ext_b - (four * ext_a) * ext_c);
   if (!d) {
     return Fault::Overflow;
   }
@@ -93,8 +98,8 @@ Fault compute_solution(double a, std::int32_t b, std::int32_t c, Solution &s) no
     return Fault::None;
   }
   // The square root is taken afresh for each root, of the stored D.
-  const Ext two_a = two * A;
-  const Ext minus_b = -B;
+  const Ext two_a = two * ext_a;
+  const Ext minus_b = -ext_b;
   if (const Fault f = detail::divide_and_store(sqrt(Ext::from_double(s.d)) + minus_b, two_a, s.x1);
       f != Fault::None) {
     return f;
@@ -122,16 +127,16 @@ Fault solve_into(ResultText &out, std::string_view a_text, std::string_view b_te
   if (a.status == FloatStatus::Overflow) {
     return Fault::Overflow;
   }
-  const std::optional<std::int32_t> b = read_int(b_text);
-  if (!b) {
-    return Fault::InvalidB;
+  const IntReading b = text_to_int(b_text, IntCoefficient::B);
+  if (b.fault != Fault::None) {
+    return b.fault;
   }
-  const std::optional<std::int32_t> c = read_int(c_text);
-  if (!c) {
-    return Fault::InvalidC;
+  const IntReading c = text_to_int(c_text, IntCoefficient::C);
+  if (c.fault != Fault::None) {
+    return c.fault;
   }
   Solution s;
-  if (const Fault f = compute_solution<Ext>(a.value, *b, *c, s); f != Fault::None) {
+  if (const Fault f = compute_solution<Ext>(a.value, b.value, c.value, s); f != Fault::None) {
     return f;
   }
   out.append(detail::kDiscriminant);

@@ -2,9 +2,10 @@
 #pragma once
 
 // Reading a over an extended type, for solver/ and for the tests, fuzzers
-// and benchmarks that compare the two types; the rest of the program calls
-// text_to_float or the solve.
+// and benchmarks that compare the types; the rest of the solver calls
+// text_to_float.
 
+#include "decimal_text.h"
 #include "text_to_float.h"
 
 #include <array>
@@ -16,23 +17,6 @@
 #include <string_view>
 
 namespace quadsolve {
-
-// The pieces of a text that matches the grammar.
-struct DecimalText {
-  bool negative = false;
-  std::string_view int_digits;
-  std::string_view frac_digits;
-  std::int64_t exponent = 0;
-};
-
-std::optional<DecimalText> parse_decimal_text(std::string_view s, DecimalSeparator sep) noexcept;
-
-enum class FloatStatus : std::uint8_t { Ok, Invalid, Overflow };
-
-struct FloatReading {
-  FloatStatus status = FloatStatus::Invalid;
-  double value = 0.0;
-};
 
 // Ext is NativeExtended, SoftExtended or MpfrExtended (instantiated for each
 // the build has). Invalid covers a value or digit accumulation beyond the extended
@@ -108,10 +92,18 @@ private:
 
 namespace quadsolve {
 
+// The correctly rounded value of the digits times 10^exp10, the long way:
+// through the extended type's own reading of a text of any length.
+template <class Ext>
+Ext from_digits(const detail::Digits &digits, std::int64_t exp10, bool &overflow) noexcept {
+  // No valid text has more significant digits than this holds. Zeroed
+  // here, on the long path alone, so that short readings do not pay for it.
+  std::array<char, detail::kAlwaysFitsDigits + 1 + detail::Digits::kExponentRoom> scratch{};
+  return Ext::from_decimal(digits.text_with_exponent(scratch.data(), scratch.size(), exp10),
+                           overflow);
+}
+
 template <class Ext> FloatReading read_float(std::string_view text, DecimalSeparator sep) noexcept {
-  // The text that a long reading hands to the extended type: no valid text
-  // has more significant digits than this holds.
-  std::array<char, detail::kAlwaysFitsDigits + 1 + detail::Digits::kExponentRoom> scratch;
   const std::optional<DecimalText> parsed = parse_decimal_text(text, sep);
   if (!parsed) {
     return {FloatStatus::Invalid, 0.0};
@@ -127,9 +119,7 @@ template <class Ext> FloatReading read_float(std::string_view text, DecimalSepar
     return {FloatStatus::Invalid, 0.0};
   }
   if (digits.accumulated() == detail::kAlwaysFitsDigits + 1) {
-    Ext::from_decimal(digits.text_with_exponent(scratch.data(), scratch.size(),
-                                                static_cast<std::int64_t>(digits.trailing_zeros())),
-                      overflow);
+    from_digits<Ext>(digits, static_cast<std::int64_t>(digits.trailing_zeros()), overflow);
     if (overflow) {
       return {FloatStatus::Invalid, 0.0};
     }
@@ -144,8 +134,7 @@ template <class Ext> FloatReading read_float(std::string_view text, DecimalSepar
     value = exp10 >= 0 ? m * Ext::pow10(static_cast<int>(exp10))
                        : m / Ext::pow10(static_cast<int>(-exp10));
   } else {
-    value = Ext::from_decimal(digits.text_with_exponent(scratch.data(), scratch.size(), exp10),
-                              overflow);
+    value = from_digits<Ext>(digits, exp10, overflow);
     if (overflow) {
       return {FloatStatus::Invalid, 0.0};
     }

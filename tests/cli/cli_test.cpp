@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace quadsolve::cli::test {
@@ -66,6 +67,18 @@ TEST(Cli, ReportsAFailureWithThePeriodRule) {
   EXPECT_EQ(r.err, "'abc' is not a valid floating point value.\n");
   EXPECT_EQ(run({"1", "", "1"}).err, "'' is not a valid integer value.\n");
   EXPECT_EQ(run({"0", "-1", "1"}).err, "Floating point division by zero.\n");
+}
+
+TEST(Cli, ABadCShowsTheSameMessageAndExitCodesAsABadB) {
+  // The solver tells b's fault from c's; what a user sees is one text.
+  const std::string message = "'x' is not a valid integer value";
+  for (const CliRun &r : {run({"1", "1", "x"}), run({"1", "x", "1"})}) {
+    EXPECT_EQ(std::tie(r.code, r.out, r.err), std::tuple(1, "", message + ".\n"));
+  }
+  const CliRun batch = run({"--batch"}, "1\t1\tx\n1\tx\t1\n");
+  EXPECT_EQ(batch.code, 0);
+  const std::string line = R"({"error":"EConvertError","message":")" + message + "\"}\n";
+  EXPECT_EQ(batch.out, line + line);
 }
 
 TEST(Cli, UsesTheLocaleSeparatorUnlessOneIsGiven) {

@@ -34,9 +34,9 @@ TEST(SystemSeparator, FollowsTheLocalesDecimalPoint) {
 TEST(SystemSeparator, AnArabicLocaleReadsAndShowsItsOwnSeparator) {
   // A user of an Arabic locale types 2٫5, not 2.5, and reads the same back.
   const DecimalSeparator sep = decimal_separator_of(QLocale(QLocale::Arabic, QLocale::Egypt));
-  EXPECT_EQ(solve("0\u066B5", "-3", "4", sep),
+  EXPECT_EQ(try_solve("0\u066B5", "-3", "4", sep).text(),
             "Дискриминант равен 1\u066B00\rКорни уравнения\rX1=4\u066B00 X2=2\u066B00");
-  EXPECT_THROW(solve("0.5", "-3", "4", sep), EConvertError);
+  EXPECT_EQ(try_solve("0.5", "-3", "4", sep).fault(), Fault::InvalidA);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "decimal_separator.h"
-#include "utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -60,21 +59,6 @@ TEST(DecimalSeparator, RefusesWhatAReaderWouldTakeForPartOfANumber) {
   for (const auto &row : rows) {
     EXPECT_FALSE(DecimalSeparator::from_utf8(row.text).has_value()) << row.why;
   }
-}
-
-TEST(Utf8, TellsWellFormedTextFromTheRest) {
-  EXPECT_TRUE(is_valid_utf8(""));
-  EXPECT_TRUE(is_valid_utf8("plain ASCII"));
-  EXPECT_TRUE(is_valid_utf8("Дискриминант"));
-  EXPECT_TRUE(is_valid_utf8("\xF4\x8F\xBF\xBF")); // U+10FFFF
-  EXPECT_TRUE(is_valid_utf8("\xEF\xBF\xBD"));
-  EXPECT_FALSE(is_valid_utf8("\xC0\xAF"));         // overlong
-  EXPECT_FALSE(is_valid_utf8("\xE0\x80\xAF"));     // overlong
-  EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));     // a surrogate
-  EXPECT_FALSE(is_valid_utf8("\xF4\x90\x80\x80")); // above U+10FFFF
-  EXPECT_FALSE(is_valid_utf8("\xD0"));             // cut short
-  EXPECT_FALSE(is_valid_utf8("a\x80"));            // a lone continuation
-  EXPECT_FALSE(is_valid_utf8("\xFF"));
 }
 
 } // namespace

@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: MIT
 // The worked examples in the solver's header comments, exactly as written
 // there, so that the documentation cannot drift from the code.
+#include "big_num.h"
 #include "decimal_separator.h"
+#include "decimal_text.h"
 #include "extended_bits.h"
-#include "failure.h"
+#include "fault.h"
 #include "float_to_text.h"
 #include "soft_extended.h"
 #include "solve.h"
 #include "text_to_float.h"
 #include "text_to_int.h"
+#include "uint128.h"
 #include "utf8.h"
 
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string_view>
+#include <tuple>
 
 namespace quadsolve::test {
 namespace {
@@ -27,9 +34,64 @@ TEST(HeaderExamples, ExtendedBits) {
 #endif
 
 TEST(HeaderExamples, Utf8) {
-  EXPECT_EQ(utf8_sequence_length("a"), 1U);
-  EXPECT_EQ(utf8_sequence_length("\u0436"), 2U);
-  EXPECT_EQ(utf8_sequence_length("\xC0\xAF"), 0U);
+  const auto decoded = [](DecodedChar d) {
+    return std::tuple(static_cast<std::uint32_t>(d.code_point), d.length, d.well_formed);
+  };
+  EXPECT_EQ(decoded(decode_utf8("a")), std::tuple(0x61U, 1U, true));
+  EXPECT_EQ(decoded(decode_utf8("\u0436")), std::tuple(0x436U, 2U, true));
+  EXPECT_EQ(decoded(decode_utf8("\xC0\xAF")), std::tuple(0xFFFDU, 1U, false));
+  EXPECT_EQ(decoded(decode_utf8("\xE2\x82")), std::tuple(0xFFFDU, 2U, false));
+  EXPECT_EQ(decoded(decode_utf16(u"\U0001F600")), std::tuple(0x1F600U, 2U, true));
+  EXPECT_EQ(decoded(decode_utf16(u"\xD83D")), std::tuple(0xFFFDU, 1U, false));
+  EXPECT_EQ(encode_utf8(0x436).view(), "\xD0\xB6");
+  EXPECT_EQ(encode_utf8(0xD800).view(), "\xEF\xBF\xBD");
+  EXPECT_TRUE(is_valid_utf8("Корень"));
+  EXPECT_FALSE(is_valid_utf8("\xFF"));
+}
+
+TEST(HeaderExamples, Uint128) {
+  const detail::U128 p = detail::mul_64x64(1ULL << 63, 6);
+  EXPECT_EQ(p.hi, 3U);
+  EXPECT_EQ(p.lo, 0U);
+  const auto [quotient, remainder] = detail::div_128_by_64(1, 0, 3);
+  EXPECT_EQ(quotient, 0x5555555555555555U);
+  EXPECT_EQ(remainder, 1U);
+  EXPECT_TRUE(detail::less({0, ~0ULL}, {1, 0}));
+}
+
+TEST(HeaderExamples, BigNum) {
+  detail::BigNum x(7);
+  x.mul_add(10, 3);
+  EXPECT_EQ(x.top_bits().hi, 73ULL << 57); // 73 has 7 bits
+  detail::BigNum y(1);
+  detail::mul_pow5(y, 27);
+  EXPECT_EQ(y.bit_length(), 63U);
+  detail::BigNum z(1);
+  z.shift_left(100);
+  EXPECT_EQ(z.bit_length(), 101U);
+}
+
+TEST(HeaderExamples, RoundAndPack) {
+  const SoftExtended one = detail::round_and_pack(false, 0, 1ULL << 63, 0);
+  EXPECT_EQ(one.sign_exponent(), 0x3FFF);
+  EXPECT_EQ(one.significand(), 1ULL << 63);
+  const SoftExtended tie = detail::round_and_pack(false, 0, 1ULL << 63, 1ULL << 63);
+  EXPECT_EQ(tie.significand(), 1ULL << 63);
+}
+
+TEST(HeaderExamples, DecimalText) {
+  const std::optional<DecimalText> d = parse_decimal_text(" -12.50E3 ", {});
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->negative);
+  EXPECT_EQ(d->int_digits, "12");
+  EXPECT_EQ(d->frac_digits, "50");
+  EXPECT_EQ(d->exponent, 3);
+  const std::optional<DecimalText> e = parse_decimal_text("1.", {});
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->int_digits, "1");
+  EXPECT_EQ(e->frac_digits, "");
+  EXPECT_EQ(e->exponent, 0);
+  EXPECT_FALSE(parse_decimal_text("E3", {}));
 }
 
 TEST(HeaderExamples, DecimalSeparator) {
@@ -40,11 +102,12 @@ TEST(HeaderExamples, DecimalSeparator) {
   EXPECT_FALSE(DecimalSeparator::from_utf8(".."));
 }
 
-TEST(HeaderExamples, Failure) {
+TEST(HeaderExamples, Fault) {
   const MessageParts m = fault_message(Fault::InvalidB, "12 ");
   EXPECT_EQ(m.before, "'");
   EXPECT_EQ(m.quoted, "12 ");
   EXPECT_EQ(m.after, "' is not a valid integer value");
+  EXPECT_EQ(fault_message(Fault::InvalidC, "12 ").str(), m.str());
   EXPECT_EQ(fault_message(Fault::Overflow, "").str(), "Floating point overflow");
   EXPECT_EQ(report_text("Floating point overflow"), "Floating point overflow.");
   EXPECT_EQ(report_text("Done."), "Done.");
@@ -55,23 +118,33 @@ TEST(HeaderExamples, Failure) {
 }
 
 TEST(HeaderExamples, TextToFloat) {
-  EXPECT_EQ(text_to_float("  1.5  "), 1.5);
-  EXPECT_EQ(text_to_float("."), 0.0);
-  EXPECT_TRUE(std::signbit(text_to_float("-0")));
-  EXPECT_EQ(text_to_float("1E+"), 1.0);
-  EXPECT_EQ(text_to_float("1E-400"), 0.0);
-  EXPECT_THROW(text_to_float("1E400"), EOverflow);
-  EXPECT_THROW(text_to_float("1,5"), EConvertError);
-  EXPECT_EQ(text_to_float("1,5", *DecimalSeparator::from_utf8(",")), 1.5);
+  const auto value = [](std::string_view text, DecimalSeparator sep = {}) {
+    const FloatReading r = text_to_float(text, sep);
+    EXPECT_EQ(r.status, FloatStatus::Ok) << text;
+    return r.value;
+  };
+  EXPECT_EQ(value("  1.5  "), 1.5);
+  EXPECT_EQ(value("."), 0.0);
+  EXPECT_TRUE(std::signbit(value("-0")));
+  EXPECT_EQ(value("1E+"), 1.0);
+  EXPECT_EQ(value("1E-400"), 0.0);
+  EXPECT_EQ(text_to_float("1E400").status, FloatStatus::Overflow);
+  EXPECT_EQ(text_to_float("1,5").status, FloatStatus::Invalid);
+  EXPECT_EQ(value("1,5", *DecimalSeparator::from_utf8(",")), 1.5);
 }
 
 TEST(HeaderExamples, TextToInt) {
-  EXPECT_EQ(text_to_int(" 12"), 12);
-  EXPECT_EQ(text_to_int("0x00FF"), 255);
-  EXPECT_EQ(text_to_int("$80000000"), -2147483647 - 1);
-  EXPECT_EQ(text_to_int("-$FFFFFFFF"), 1);
-  EXPECT_THROW(text_to_int("12 "), EConvertError);
-  EXPECT_THROW(text_to_int("2147483648"), EConvertError);
+  const auto value = [](std::string_view text, IntCoefficient which) {
+    const IntReading r = text_to_int(text, which);
+    EXPECT_EQ(r.fault, Fault::None) << text;
+    return r.value;
+  };
+  EXPECT_EQ(value(" 12", IntCoefficient::B), 12);
+  EXPECT_EQ(value("0x00FF", IntCoefficient::B), 255);
+  EXPECT_EQ(value("$80000000", IntCoefficient::C), -2147483647 - 1);
+  EXPECT_EQ(value("-$FFFFFFFF", IntCoefficient::C), 1);
+  EXPECT_EQ(text_to_int("12 ", IntCoefficient::B).fault, Fault::InvalidB);
+  EXPECT_EQ(text_to_int("2147483648", IntCoefficient::C).fault, Fault::InvalidC);
 }
 
 TEST(HeaderExamples, FloatToText) {
@@ -108,21 +181,24 @@ TEST(HeaderExamples, SoftExtended) {
 }
 
 TEST(HeaderExamples, Solve) {
-  EXPECT_EQ(solve("1", "-3", "2"), "Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00");
-  EXPECT_EQ(solve("1", "2", "1"), "Дискриминант равен 0.00\rКорень уравнения \rX=-1.00");
-  EXPECT_EQ(solve("1", "0", "1"), "Дискриминант равен -4.00\rКорней нет");
-  EXPECT_EQ(solve("0.1", "2", "10"), "Дискриминант равен 0.00\rКорней нет");
-  EXPECT_THROW(
-      {
-        try {
-          solve("abc", "", "");
-        } catch (const EConvertError &e) {
-          EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
-          throw;
-        }
-      },
-      EConvertError);
-  EXPECT_THROW(solve("0", "1", "1"), EInvalidOp);
+  EXPECT_EQ(try_solve("1", "-3", "2").text(),
+            "Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00");
+  EXPECT_EQ(try_solve("1", "2", "1").text(), "Дискриминант равен 0.00\rКорень уравнения \rX=-1.00");
+  EXPECT_EQ(try_solve("1", "0", "1").text(), "Дискриминант равен -4.00\rКорней нет");
+  EXPECT_EQ(try_solve("0.1", "2", "10").text(), "Дискриминант равен 0.00\rКорней нет");
+  const SolveResult bad_a = try_solve("abc", "", "");
+  EXPECT_EQ(bad_a.fault(), Fault::InvalidA);
+  EXPECT_EQ(bad_a.kind_name(), "EConvertError");
+  EXPECT_EQ(bad_a.message().before, "'");
+  EXPECT_EQ(bad_a.message().quoted, "abc");
+  EXPECT_EQ(bad_a.message().after, "' is not a valid floating point value");
+  const SolveResult bad_c = try_solve("1", "2", "x");
+  EXPECT_EQ(bad_c.fault(), Fault::InvalidC);
+  EXPECT_EQ(bad_c.message().quoted, "x");
+  const SolveResult zero_by_zero = try_solve("0", "1", "1");
+  EXPECT_EQ(zero_by_zero.fault(), Fault::InvalidOp);
+  EXPECT_EQ(zero_by_zero.kind_name(), "EInvalidOp");
+  EXPECT_EQ(zero_by_zero.message().str(), "Invalid floating point operation");
 }
 
 } // namespace

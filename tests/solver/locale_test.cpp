@@ -27,9 +27,10 @@ TEST(Locale, ConversionsIgnoreTheCLibraryLocale) {
   }
   // The locale really is in force: strtod stops at the period.
   EXPECT_EQ(std::strtod("1.5", nullptr), 1.0);
-  EXPECT_EQ(text_to_float("1.5"), 1.5);
-  EXPECT_EQ(text_to_float("123456789012345678901234567890.5"), 1.2345678901234568e29);
-  EXPECT_EQ(solve("0.5", "-3", "4"), "Дискриминант равен 1.00\rКорни уравнения\rX1=4.00 X2=2.00");
+  EXPECT_EQ(text_to_float("1.5").value, 1.5);
+  EXPECT_EQ(text_to_float("123456789012345678901234567890.5").value, 1.2345678901234568e29);
+  EXPECT_EQ(try_solve("0.5", "-3", "4").text(),
+            "Дискриминант равен 1.00\rКорни уравнения\rX1=4.00 X2=2.00");
   std::setlocale(LC_ALL, previous.c_str());
 }
 

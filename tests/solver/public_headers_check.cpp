@@ -1,25 +1,31 @@
 // SPDX-License-Identifier: MIT
-// Built against quadsolve_solver alone, as cli/ and shell/ are: every
-// header of the solver's interface must compile without solver/internal/
-// on the include path, and none may bring in MPFR or the extended types.
+// Built against quadsolve_solver alone, as cli/, locale/ and shell/ are:
+// every header of the solver's interface must compile without
+// solver/internal/ on the include path, and none may bring in MPFR, the
+// extended types, the readers or the renderer.
 #include "decimal_separator.h"
-#include "failure.h"
-#include "float_to_text.h"
+#include "fault.h"
 #include "solve.h"
-#include "text_to_float.h"
-#include "text_to_int.h"
 #include "utf8.h"
 
 #if defined(__MPFR_H) || defined(QUADSOLVE_HAVE_NATIVE_EXTENDED)
 #error "the solver's interface pulls in its internal headers"
 #endif
+#if __has_include("text_to_float.h") || __has_include("text_to_int.h")
+#error "the readers are on the interface's include path"
+#endif
+#if __has_include("float_to_text.h") || __has_include("solve_impl.h")
+#error "the renderer or the solve's templates are on the interface's include path"
+#endif
+
+#include <string>
 
 namespace quadsolve::test {
 
 // Something to compile: the whole interface in one call.
 std::string solve_through_interface() {
-  ResultText out;
-  return solve_into(out, "1", "-3", "2", {}) == Fault::None ? std::string(out.view()) : "";
+  const SolveResult r = try_solve("1", "-3", "2");
+  return r.ok() && is_valid_utf8(r.text()) ? std::string(r.text()) : r.message().str();
 }
 
 } // namespace quadsolve::test

@@ -100,22 +100,33 @@ TYPED_TEST(Solve, ReadsAndRendersWithTheSeparator) {
             "EConvertError: '0.5' is not a valid floating point value");
 }
 
-TEST(SolveWithExceptions, RaisesTheKindWithItsMessage) {
-  EXPECT_EQ(solve("1", "-3", "2"), "Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00");
-  const auto failure_of = [](const char *a, const char *b, const char *c) -> std::string {
-    try {
-      solve(a, b, c);
-    } catch (const Failure &f) {
-      return std::string(f.kind_name()) + ": " + f.what();
-    }
-    return "no failure";
-  };
-  EXPECT_EQ(failure_of("x", "1", "1"), "EConvertError: 'x' is not a valid floating point value");
-  EXPECT_EQ(failure_of("1", "1", "x"), "EConvertError: 'x' is not a valid integer value");
-  EXPECT_EQ(failure_of("1E400", "1", "1"), "EOverflow: Floating point overflow");
-  EXPECT_EQ(failure_of("0", "0", "0"), "EInvalidOp: Invalid floating point operation");
-  EXPECT_EQ(failure_of("0", "-1", "0"), "EZeroDivide: Floating point division by zero");
-  EXPECT_THROW(solve("0", "-1", "0"), EZeroDivide);
+TEST(TrySolve, GivesTheTextOrTheFaultWithItsReport) {
+  const SolveResult solved = try_solve("1", "-3", "2");
+  EXPECT_TRUE(solved.ok());
+  EXPECT_EQ(solved.text(), "Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00");
+  EXPECT_EQ(solved.kind_name(), "");
+  EXPECT_EQ(solved.message().str(), "");
+  // Each conversion fault names its coefficient and quotes the caller's
+  // own text, not a copy of it.
+  const std::string a = "1";
+  const std::string b = "0x";
+  const std::string c = "1.0";
+  const SolveResult bad_b = try_solve(a, b, c);
+  EXPECT_EQ(bad_b.fault(), Fault::InvalidB);
+  EXPECT_EQ(bad_b.message().quoted.data(), b.data());
+  EXPECT_EQ(bad_b.text(), "");
+  const SolveResult bad_c = try_solve(a, "7", c);
+  EXPECT_EQ(bad_c.fault(), Fault::InvalidC);
+  EXPECT_EQ(bad_c.kind_name(), "EConvertError");
+  EXPECT_EQ(bad_c.message().quoted.data(), c.data());
+  EXPECT_EQ(bad_c.message().str(), "'1.0' is not a valid integer value");
+  const SolveResult overflow = try_solve("1E308", "0", "1");
+  EXPECT_EQ(overflow.fault(), Fault::Overflow);
+  EXPECT_EQ(overflow.kind_name(), "EOverflow");
+  EXPECT_EQ(overflow.message().quoted, "");
+  // The separator reads a and renders the numbers.
+  EXPECT_EQ(try_solve("0,5", "-3", "4", sep(",")).text(),
+            "Дискриминант равен 1,00\rКорни уравнения\rX1=4,00 X2=2,00");
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "extended_types.h"
-#include "failure.h"
 #include "text_to_float_impl.h"
 
 #include <cmath>
@@ -125,19 +124,10 @@ TYPED_TEST(TextToFloat, ReadsTheGivenSeparatorOnly) {
   EXPECT_EQ(read_float<TypeParam>("2\xD9", sep("\u066B")).status, FloatStatus::Invalid);
 }
 
-TEST(TextToFloat, RaisesWithTheTextAsTyped) {
-  try {
-    text_to_float("  x ");
-    FAIL() << "no failure";
-  } catch (const EConvertError &e) {
-    EXPECT_EQ(e.message(), "'  x ' is not a valid floating point value");
-  }
-  try {
-    text_to_float("1E400");
-    FAIL() << "no failure";
-  } catch (const EOverflow &e) {
-    EXPECT_EQ(e.message(), "Floating point overflow");
-  }
+TEST(TextToFloat, OnTheBuildsTypeReportsBothFailures) {
+  EXPECT_EQ(text_to_float("  x ").status, FloatStatus::Invalid);
+  EXPECT_EQ(text_to_float("1E400").status, FloatStatus::Overflow);
+  EXPECT_EQ(text_to_float(" 2.5 ").value, 2.5);
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "failure.h"
 #include "text_to_int.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +39,9 @@ TEST(TextToInt, ReadsDecimalAndHexadecimal) {
       {"$0", 0},
   };
   for (const Row &row : rows) {
-    const auto v = read_int(row.text);
-    ASSERT_TRUE(v.has_value()) << row.text;
-    EXPECT_EQ(*v, row.value) << row.text;
+    const IntReading r = text_to_int(row.text, IntCoefficient::B);
+    ASSERT_EQ(r.fault, Fault::None) << row.text;
+    EXPECT_EQ(r.value, row.value) << row.text;
   }
 }
 
@@ -52,19 +51,24 @@ TEST(TextToInt, RejectsEverythingElse) {
                            "x",   "$100000000", "2147483648", "-2147483649", "99999999999999999999",
                            "- 5", "$ FF",       "0x$1",       "$G",          "00x5",
                            "--1", "\t1",        "1\r",        "$-1",         "\xD0\x96"}) {
-    EXPECT_FALSE(read_int(text).has_value()) << text;
+    EXPECT_EQ(text_to_int(text, IntCoefficient::B).fault, Fault::InvalidB) << text;
+    EXPECT_EQ(text_to_int(text, IntCoefficient::C).fault, Fault::InvalidC) << text;
   }
 }
 
-TEST(TextToInt, RaisesWithTheTextAsTyped) {
+TEST(TextToInt, AFailureNamesItsCoefficientAndQuotesTheTextAsTyped) {
+  // b and c share the message; the fault tells them apart, in what the
+  // solve returns and in the page module's fault number.
   for (const char *text : {"12 ", "", "it's"}) {
-    try {
-      text_to_int(text);
-      FAIL() << text;
-    } catch (const EConvertError &e) {
-      EXPECT_EQ(e.message(), "'" + std::string(text) + "' is not a valid integer value");
-      EXPECT_EQ(e.kind_name(), "EConvertError");
-    }
+    const IntReading b = text_to_int(text, IntCoefficient::B);
+    const IntReading c = text_to_int(text, IntCoefficient::C);
+    EXPECT_EQ(b.fault, Fault::InvalidB) << text;
+    EXPECT_EQ(c.fault, Fault::InvalidC) << text;
+    std::string message = "'";
+    message.append(text).append("' is not a valid integer value");
+    EXPECT_EQ(fault_message(b.fault, text).str(), message);
+    EXPECT_EQ(fault_message(c.fault, text).str(), message);
+    EXPECT_EQ(fault_kind_name(c.fault), "EConvertError");
   }
 }
 

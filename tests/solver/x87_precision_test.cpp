@@ -4,7 +4,6 @@
 // exceptions unmasked (a library may leave them so); the solver must still
 // compute with a 64-bit significand, report its failures as failures
 // rather than traps, and give the thread its own setting back.
-#include "failure.h"
 #include "solve.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +31,7 @@ TEST(X87Precision, SolvesInExtendedPrecisionInAThreadSetToDoubles) {
     set_control_word(kDoublePrecision);
     // In extended precision D = 4 - 4 * 0.1 * 10 is -2^-52: no roots. At
     // 53 bits it would come out 0, one root.
-    result = solve("0.1", "2", "10");
+    result = try_solve("0.1", "2", "10").text();
     after = control_word();
     set_control_word(0x037F);
   });
@@ -61,12 +60,8 @@ TEST(X87Precision, ReportsFailuresInAThreadThatUnmasksExceptions) {
       // Invalid operation, zero divide and overflow unmasked.
       constexpr unsigned short kTrapping = 0x0372;
       set_control_word(kTrapping);
-      try {
-        solve(c.a, c.b, c.c);
-      } catch (const Failure &f) {
-        kind = f.kind_name();
-      }
-      ok = solve("1", "-3", "2");
+      kind = try_solve(c.a, c.b, c.c).kind_name();
+      ok = try_solve("1", "-3", "2").text();
       after = control_word();
       set_control_word(0x037F);
     });

@@ -18,7 +18,7 @@
 //   int32_t qs_solve(uint32_t a_length, uint32_t b_length, uint32_t c_length)
 //       the Fault as an integer: 0 None, 1 InvalidA, 2 InvalidB,
 //       3 InvalidC, 4 Overflow, 5 InvalidOp, 6 ZeroDivide. On 0 the output
-//       is the result as solve_into writes it (lines separated by CR) and
+//       is the result text as try_solve gives it (lines separated by CR) and
 //       the kind is empty; otherwise the output is the error report's text
 //       (the message, the offending text quoted exactly, the period rule
 //       applied) and the kind is its name ("EConvertError", "EOverflow",
@@ -35,8 +35,6 @@
 // and with "abc" in buffer 0:
 //   qs_solve(3, 0, 0) -> 1, output "'abc' is not a valid floating point value.",
 //                        kind "EConvertError"
-#include "decimal_separator.h"
-#include "failure.h"
 #include "solve.h"
 
 #include <algorithm>
@@ -49,7 +47,6 @@
 namespace {
 
 using quadsolve::DecimalSeparator;
-using quadsolve::Fault;
 
 constexpr std::uint32_t kInputCapacity = 98304;
 constexpr std::uint32_t kSeparatorCapacity = 16;
@@ -67,7 +64,6 @@ std::array<char, kOutputCapacity> output{};
 std::size_t output_length = 0;
 std::string_view kind{};
 DecimalSeparator separator{};
-quadsolve::ResultText result{};
 
 void put(std::string_view s) noexcept {
   const std::size_t n = std::min(s.size(), output.size() - output_length);
@@ -116,21 +112,20 @@ qs_solve(std::uint32_t a_length, std::uint32_t b_length, std::uint32_t c_length)
   const std::string_view c = input_text(2, c_length);
   output_length = 0;
   kind = {};
-  const Fault fault = quadsolve::solve_into(result, a, b, c, separator);
-  if (fault == Fault::None) {
-    put(result.view());
+  const quadsolve::SolveResult r = quadsolve::try_solve(a, b, c, separator);
+  if (r.ok()) {
+    put(r.text());
   } else {
-    const quadsolve::MessageParts m =
-        quadsolve::fault_message(fault, quadsolve::fault_subject(fault, a, b, c));
+    const quadsolve::MessageParts m = r.message();
     put(m.before);
     put(m.quoted);
     put(m.after);
     if (quadsolve::report_takes_period({output.data(), output_length})) {
       put(".");
     }
-    kind = quadsolve::fault_kind_name(fault);
+    kind = r.kind_name();
   }
-  return static_cast<std::int32_t>(fault);
+  return static_cast<std::int32_t>(r.fault());
 }
 
 __attribute__((export_name("qs_output"))) const std::uint8_t *qs_output() {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "failure.h"
+#include "fault.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST(ReportText, AppendsAPeriodAfterBytesAboveThePeriod) {
   }
 }
 
-TEST(Failure, EachKindCarriesItsNameAndMessage) {
+TEST(Fault, EachKindHasItsNameAndMessage) {
   const struct {
     Fault fault;
     const char *kind;
@@ -49,17 +49,11 @@ TEST(Failure, EachKindCarriesItsNameAndMessage) {
       {Fault::Overflow, "EOverflow", "Floating point overflow"},
       {Fault::InvalidOp, "EInvalidOp", "Invalid floating point operation"},
       {Fault::ZeroDivide, "EZeroDivide", "Floating point division by zero"},
+      {Fault::None, "", ""},
   };
   for (const auto &row : rows) {
-    try {
-      raise_fault(row.fault, "t");
-      ADD_FAILURE() << row.kind << ": nothing was thrown";
-    } catch (const Failure &f) {
-      EXPECT_EQ(f.kind_name(), row.kind);
-      EXPECT_EQ(fault_kind_name(row.fault), row.kind);
-      EXPECT_EQ(f.message(), row.message);
-      EXPECT_STREQ(f.what(), row.message);
-    }
+    EXPECT_EQ(fault_kind_name(row.fault), row.kind);
+    EXPECT_EQ(fault_message(row.fault, "t").str(), row.message);
   }
 }
 

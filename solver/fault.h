@@ -2,14 +2,13 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <string>
 #include <string_view>
 
 namespace quadsolve {
 
-// Why a solve stopped, without the cost of an exception: the batch path
-// reports these as data, the window path raises them as Failure below.
+// Why a solve stopped. The solver reports these as data; the windows raise
+// them as exceptions of the kinds named below.
 enum class Fault : std::uint8_t {
   None,
   InvalidA,   // text of a is not a floating-point number
@@ -24,59 +23,22 @@ enum class Fault : std::uint8_t {
 // without building a string: before + quoted + after. Only the conversion
 // messages have a quoted part, the text exactly as typed.
 //   fault_message(InvalidB, "12 ") -> "'" + "12 " + "' is not a valid integer value"
+//   fault_message(InvalidC, "12 ") -> the same: b and c share their message
 //   fault_message(Overflow, "")    -> "Floating point overflow" + "" + ""
 struct MessageParts {
   std::string_view before{};
   std::string_view quoted{};
   std::string_view after{};
+  // The one allocating member, for callers that want a string.
   [[nodiscard]] std::string str() const;
 };
 
 // text is the text the fault is about (ignored for the arithmetic faults).
 MessageParts fault_message(Fault fault, std::string_view text) noexcept;
 
-// "EConvertError", "EOverflow", "EInvalidOp" or "EZeroDivide".
+// "EConvertError", "EOverflow", "EInvalidOp" or "EZeroDivide"; empty for
+// Fault::None.
 std::string_view fault_kind_name(Fault fault) noexcept;
-
-// The base of every failure a solve raises: its kind's name and its message.
-class Failure : public std::exception {
-public:
-  explicit Failure(std::string message) : message_(std::move(message)) {}
-  [[nodiscard]] const char *what() const noexcept override { return message_.c_str(); }
-  [[nodiscard]] const std::string &message() const noexcept { return message_; }
-  [[nodiscard]] virtual std::string_view kind_name() const noexcept = 0;
-
-private:
-  std::string message_;
-};
-
-class EConvertError : public Failure {
-public:
-  using Failure::Failure;
-  [[nodiscard]] std::string_view kind_name() const noexcept override { return "EConvertError"; }
-};
-
-class EOverflow : public Failure {
-public:
-  using Failure::Failure;
-  [[nodiscard]] std::string_view kind_name() const noexcept override { return "EOverflow"; }
-};
-
-class EInvalidOp : public Failure {
-public:
-  using Failure::Failure;
-  [[nodiscard]] std::string_view kind_name() const noexcept override { return "EInvalidOp"; }
-};
-
-class EZeroDivide : public Failure {
-public:
-  using Failure::Failure;
-  [[nodiscard]] std::string_view kind_name() const noexcept override { return "EZeroDivide"; }
-};
-
-// Raises the Failure of the fault's kind with its message. fault is not None.
-// Not defined in a build without exceptions (QUADSOLVE_EXCEPTIONS off).
-[[noreturn]] void raise_fault(Fault fault, std::string_view text);
 
 // The text an error report shows: the message, with a period appended when
 // its last byte is above "." in unsigned byte order (so after a letter, a
