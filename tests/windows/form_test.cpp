@@ -5,6 +5,7 @@
 // window, the re-reading of the decimal separator on the system's
 // messages, the label's sizing and the window's fitting.
 #include "application.h"
+#include "message_box_closer.h"
 #include "tform1.h"
 #include "tform1_description.h"
 #include "windows_text.h"
@@ -14,10 +15,8 @@
 #include <oleacc.h>
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace quadsolve::shell::win32 {
@@ -485,27 +484,13 @@ std::vector<std::wstring> thread_windows(DWORD thread) {
 TEST(Win32StartupFailure, AControlThatCannotBeMadeLeavesNoWindowAndIsReported) {
   TApplication application(counted_separator);
   const DWORD thread = GetCurrentThreadId();
-  std::wstring caption;
-  std::wstring text;
   std::vector<std::wstring> while_shown;
-  // The box, read and closed from another thread while this one runs it.
-  std::thread closer([&] {
-    HWND box = nullptr;
-    for (int i = 0; i < 200 && box == nullptr; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      box = FindWindowW(L"#32770", L"Application Error");
-    }
-    if (box == nullptr) {
-      return;
-    }
-    caption = text_of(box);
-    text = text_of(GetDlgItem(box, 0xFFFF));
-    while_shown = thread_windows(thread);
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-  });
+  MessageBoxCloser closer(L"Application Error", [&] { while_shown = thread_windows(thread); });
   const bool started = TApplication::start_guarded(
       [&] { application.create_form({.create_control = refuse_fifth}); });
   closer.join();
+  const std::wstring &caption = closer.caption();
+  const std::wstring &text = closer.text();
 
   EXPECT_FALSE(started) << "the program ends with exit code 1";
   EXPECT_EQ(caption, L"Application Error");
