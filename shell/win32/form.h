@@ -81,13 +81,13 @@ private:
     std::function<void()> click = nullptr; // for a button with a handler
   };
   LRESULT on_message(UINT message, WPARAM w, LPARAM l) override;
-  LRESULT on_command(WPARAM w, LPARAM l) const;
-  LRESULT on_ctlcolorstatic(WPARAM w, LPARAM l) const;
-  LRESULT on_windowposchanging(LPARAM l) const;
-  LRESULT on_getminmaxinfo(LPARAM l) const;
-  LRESULT on_setcursor(WPARAM w, LPARAM l) const;
-  LRESULT on_syscommand(WPARAM w, LPARAM l) const;
-  LRESULT on_size(WPARAM w) const;
+  [[nodiscard]] LRESULT on_command(WPARAM w, LPARAM l) const;
+  [[nodiscard]] LRESULT on_ctlcolorstatic(WPARAM w, LPARAM l) const;
+  [[nodiscard]] LRESULT on_windowposchanging(LPARAM l) const;
+  [[nodiscard]] LRESULT on_getminmaxinfo(LPARAM l) const;
+  [[nodiscard]] LRESULT on_setcursor(WPARAM w, LPARAM l) const;
+  [[nodiscard]] LRESULT on_syscommand(WPARAM w, LPARAM l) const;
+  [[nodiscard]] LRESULT on_size(WPARAM w) const;
   LRESULT on_activate(WPARAM w);
   LRESULT on_dpichanged(WPARAM w, LPARAM l);
   LRESULT on_destroy();
