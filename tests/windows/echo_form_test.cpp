@@ -9,11 +9,11 @@
 #include "form.h"
 #include "layout_rules.h"
 #include "message_box_closer.h"
+#include "window_queries.h"
 #include "windows_text.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -45,29 +45,10 @@ public:
 
 DecimalSeparator point() { return {}; }
 
-RECT bounds_of(HWND control) {
-  RECT r{};
-  GetWindowRect(control, &r);
-  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT *>(&r), 2);
-  return r;
-}
-
-SIZE client_size(HWND w) {
-  RECT r{};
-  GetClientRect(w, &r);
-  return {r.right, r.bottom};
-}
-
 LOGFONTW font_of(HWND control) {
   LOGFONTW font{};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
   return font;
-}
-
-std::wstring class_of(HWND w) {
-  wchar_t name[64] = {};
-  GetClassNameW(w, name, 64);
-  return name;
 }
 
 // The height of "0" in the form's font at a pixel height, measured as a
@@ -89,15 +70,8 @@ int zero_height(int pixel_height) {
 
 // The client area holds the controls and no more.
 void expect_fitted(HWND form) {
-  LONG right = 0;
-  LONG bottom = 0;
-  for (HWND c = GetWindow(form, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
-    const RECT r = bounds_of(c);
-    right = std::max(right, r.right);
-    bottom = std::max(bottom, r.bottom);
-  }
-  EXPECT_EQ(client_size(form).cx, right);
-  EXPECT_EQ(client_size(form).cy, bottom);
+  EXPECT_EQ(client_size(form).cx, bounding_box(form).cx);
+  EXPECT_EQ(client_size(form).cy, bounding_box(form).cy);
 }
 
 void click(const TForm &form, HWND button) {
@@ -111,9 +85,9 @@ protected:
 };
 
 TEST_F(EchoForm, MakesItsStoredControlsAndFitsToThem) {
-  const TEchoForm form(application_.handle(), {.dpi = 96});
+  TEchoForm form(application_.handle(), {.dpi = 96});
   EXPECT_EQ(class_of(form.handle()), L"TEchoForm");
-  EXPECT_EQ(window_text(form.handle()), L"Эхо");
+  EXPECT_EQ(text_of(form.handle()), L"Эхо");
   RECT outer{};
   GetWindowRect(form.handle(), &outer);
   EXPECT_EQ(outer.left, kTEchoForm.left);
@@ -128,8 +102,8 @@ TEST_F(EchoForm, MakesItsStoredControlsAndFitsToThem) {
     EXPECT_EQ(GetDlgItem(form.handle(), kTEchoForm.first_control_id + static_cast<int>(i)),
               fields[i]);
     EXPECT_EQ(class_of(fields[i]), classes[i]);
-    EXPECT_EQ(window_text(fields[i]), wide_from_utf8(s.text));
-    const RECT r = bounds_of(fields[i]);
+    EXPECT_EQ(text_of(fields[i]), wide_from_utf8(s.text));
+    const RECT r = client_rect_of(fields[i]);
     EXPECT_EQ(r.left, s.bounds.left);
     EXPECT_EQ(r.top, s.bounds.top);
     EXPECT_EQ(-font_of(fields[i]).lfHeight, s.font.pixel_height);
@@ -140,6 +114,8 @@ TEST_F(EchoForm, MakesItsStoredControlsAndFitsToThem) {
   // The stored tab order, which is not the stored order: Button1 first.
   EXPECT_EQ(GetNextDlgTabItem(form.handle(), form.Button1, FALSE), form.Edit1);
   EXPECT_EQ(GetNextDlgTabItem(form.handle(), form.Edit1, FALSE), form.Button1);
+  form.show();
+  EXPECT_EQ(GetFocus(), form.Button1);
   EXPECT_THROW(static_cast<void>(form.control("Edit2")), std::invalid_argument);
 }
 
@@ -155,14 +131,14 @@ TEST_F(EchoForm, ScalesAtAnotherResolution) {
   for (std::size_t i = 0; i < kTEchoForm.controls.size(); ++i) {
     const StoredControl &s = kTEchoForm.controls[i];
     SCOPED_TRACE(std::string(s.name));
-    const RECT r = bounds_of(fields[i]);
+    const RECT r = client_rect_of(fields[i]);
     EXPECT_EQ(r.left, scaled(s.bounds.left));
     EXPECT_EQ(r.top, scaled(s.bounds.top));
     if (s.own_font) {
       EXPECT_EQ(-font_of(fields[i]).lfHeight, scaled(s.font.pixel_height));
     }
   }
-  const RECT button = bounds_of(form.Button1);
+  const RECT button = client_rect_of(form.Button1);
   EXPECT_EQ(button.right - button.left, scaled(96));
   EXPECT_EQ(button.bottom - button.top, scaled(30));
   expect_fitted(form.handle());
@@ -174,7 +150,7 @@ TEST_F(EchoForm, RunsItsHandlerUnderTheGuard) {
   // A text wider than the form widens the label and the window with it.
   SetWindowTextW(form.Edit1, L"Повторить этот текст, который шире всего окна");
   click(form, form.Button1);
-  EXPECT_EQ(window_text(form.Label1), L"Повторить этот текст, который шире всего окна");
+  EXPECT_EQ(text_of(form.Label1), L"Повторить этот текст, который шире всего окна");
   EXPECT_GT(client_size(form.handle()).cx, narrow);
   expect_fitted(form.handle());
 
@@ -186,10 +162,10 @@ TEST_F(EchoForm, RunsItsHandlerUnderTheGuard) {
   closer.join();
   EXPECT_EQ(closer.caption(), application_.title());
   EXPECT_EQ(closer.text(), L"Nothing to repeat.");
-  EXPECT_EQ(window_text(form.Label1), L"Повторить этот текст, который шире всего окна");
+  EXPECT_EQ(text_of(form.Label1), L"Повторить этот текст, который шире всего окна");
   SetWindowTextW(form.Edit1, L"ok");
   click(form, form.Button1);
-  EXPECT_EQ(window_text(form.Label1), L"ok");
+  EXPECT_EQ(text_of(form.Label1), L"ok");
   EXPECT_EQ(client_size(form.handle()).cx, narrow);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "window_queries.h"
+
 #include <windows.h>
 
 #include <chrono>
@@ -35,13 +37,6 @@ public:
   [[nodiscard]] const std::wstring &text() const { return text_; }
 
 private:
-  static std::wstring text_of(HWND w) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
-    return text;
-  }
-
   void close_when_shown() {
     HWND box = nullptr;
     for (int i = 0; i < 200 && box == nullptr; ++i) {
