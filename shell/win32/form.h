@@ -45,15 +45,20 @@ std::wstring window_text(HWND control);
 // Shift+Tab cycle through the tab stops (the application's loop hands the
 // keys to the form), and the focused control keeps the focus while another
 // window is active. A click runs its handler under the one guard, which
-// hands what the handler threw to the application's error report.
-//   TForm form(kTForm1, owner, {{"Button2", [&] { form.close(); }}});
-//   form.show();   // Edit1, the first tab stop, has the focus
+// hands what the handler threw to the application's error report. A
+// program's form derives from it, with a field a control and its handlers:
+//   TEchoForm(HWND owner)
+//       : TForm(kTEchoForm, owner, {{"Button1", [this] { Button1Click(); }}}) {
+//     Edit1 = control("Edit1"); ...
+//   }
+//   form.show();  // Button1, the stored form's first tab stop, has the focus
 class TForm : public Window {
 public:
   using Options = FormOptions;
-  // Makes the window, hidden, and its controls, and lays them out. Throws
-  // when the window or a control cannot be made, or when a handler names
-  // no button of the form; nothing of the window is left then.
+  // Makes the window, hidden, and its controls, and lays them out; form
+  // stays in use as long as the window. Throws when the window or a
+  // control cannot be made, or when a handler names no button of the form;
+  // nothing of the window is left then.
   TForm(const StoredForm &form, HWND owner, std::vector<ClickHandler> clicks, Options options = {});
   TForm(const TForm &) = delete;
   TForm &operator=(const TForm &) = delete;
