@@ -74,7 +74,7 @@ protected:
   void destroy() noexcept;
 
   virtual LRESULT on_message(UINT message, WPARAM w, LPARAM l) = 0;
-  LRESULT default_handling(UINT message, WPARAM w, LPARAM l) const {
+  [[nodiscard]] LRESULT default_handling(UINT message, WPARAM w, LPARAM l) const {
     return DefWindowProcW(window_.get(), message, w, l);
   }
 

@@ -5,8 +5,10 @@
 // window, the re-reading of the decimal separator on the system's
 // messages, the label's sizing and the window's fitting.
 #include "application.h"
+#include "message_box_closer.h"
 #include "tform1.h"
 #include "tform1_description.h"
+#include "window_queries.h"
 #include "windows_text.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +16,8 @@
 #include <oleacc.h>
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace quadsolve::shell::win32 {
@@ -29,45 +29,6 @@ DecimalSeparator next_separator;
 DecimalSeparator counted_separator() {
   ++separator_readings;
   return next_separator;
-}
-
-std::wstring text_of(HWND w) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-std::wstring class_of(HWND w) {
-  wchar_t name[64] = {};
-  GetClassNameW(w, name, 64);
-  return name;
-}
-
-RECT client_rect_of(HWND control) {
-  RECT r{};
-  GetWindowRect(control, &r);
-  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT *>(&r), 2);
-  return r;
-}
-
-SIZE client_size(HWND w) {
-  RECT r{};
-  GetClientRect(w, &r);
-  return {r.right, r.bottom};
-}
-
-// The client area's bounding box of the visible controls.
-SIZE bounding_box(HWND form) {
-  SIZE box{0, 0};
-  for (HWND c = GetWindow(form, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
-    if ((GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE) != 0) {
-      const RECT r = client_rect_of(c);
-      box.cx = std::max(box.cx, r.right);
-      box.cy = std::max(box.cy, r.bottom);
-    }
-  }
-  return box;
 }
 
 class Win32Form : public ::testing::Test {
@@ -485,27 +446,13 @@ std::vector<std::wstring> thread_windows(DWORD thread) {
 TEST(Win32StartupFailure, AControlThatCannotBeMadeLeavesNoWindowAndIsReported) {
   TApplication application(counted_separator);
   const DWORD thread = GetCurrentThreadId();
-  std::wstring caption;
-  std::wstring text;
   std::vector<std::wstring> while_shown;
-  // The box, read and closed from another thread while this one runs it.
-  std::thread closer([&] {
-    HWND box = nullptr;
-    for (int i = 0; i < 200 && box == nullptr; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      box = FindWindowW(L"#32770", L"Application Error");
-    }
-    if (box == nullptr) {
-      return;
-    }
-    caption = text_of(box);
-    text = text_of(GetDlgItem(box, 0xFFFF));
-    while_shown = thread_windows(thread);
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-  });
+  MessageBoxCloser closer(L"Application Error", [&] { while_shown = thread_windows(thread); });
   const bool started = TApplication::start_guarded(
       [&] { application.create_form({.create_control = refuse_fifth}); });
   closer.join();
+  const std::wstring &caption = closer.caption();
+  const std::wstring &text = closer.text();
 
   EXPECT_FALSE(started) << "the program ends with exit code 1";
   EXPECT_EQ(caption, L"Application Error");
