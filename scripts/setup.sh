@@ -29,32 +29,16 @@ packages=(
   wixl msitools
 )
 
-# CI's stages run side by side: one installs at a time, and the next sees
-# what the first installed.
-exec 9>"${TMPDIR:-/tmp}/quadsolve-apt.lock"
-flock 9
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
-    missing+=("$p")
-  fi
-done
-
 sudo_cmd=()
 if [ "$(id -u)" != 0 ]; then
   sudo_cmd=(sudo)
 fi
-
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  # 32-bit Wine comes from Debian's i386 packages.
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    "${sudo_cmd[@]}" dpkg --add-architecture i386
-  fi
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -o DPkg::Lock::Timeout=600 -y -qq \
-    "${missing[@]}" >/dev/null
+# 32-bit Wine comes from Debian's i386 packages.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo_cmd[@]}" dpkg --add-architecture i386
 fi
+# With what Debian recommends beside them, as the tests were made on.
+bash "$(dirname "$0")/apt-missing.sh" --with-recommends "${packages[@]}"
 
 if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
   "${sudo_cmd[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
