@@ -13,7 +13,7 @@ packages=(
   libmpfr-dev libgmp-dev nlohmann-json3-dev
   # tests, benchmarks, fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev python3 clang-14 libclang-rt-14-dev
-  clang-format clang-tidy locales python3-pytest
+  clang-format clang-tidy locales
   # lint of the Python and shell scripts
   flake8 shellcheck
   # the window under a virtual display, and its fonts
