@@ -356,6 +356,13 @@ private slots:
   }
 
   void failure_escaping_an_event_is_reported() {
+#if defined(__arm__)
+    // 32-bit ARM unwinds by its own tables, and Qt's libraries, built
+    // without exceptions, mark their frames as not unwindable: a throw that
+    // leaves an event through them ends the program before notify() sees
+    // it. That is why every handler of ours runs under the guard.
+    QSKIP("an exception cannot unwind through Qt's frames on 32-bit ARM");
+#endif
     const struct {
       std::function<void()> raise;
       QString shown;
