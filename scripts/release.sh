@@ -71,10 +71,10 @@ out=$(realpath -m "$out")
 # git, this tree itself, which then must hold no build trees.
 if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$top" ]; then
   commit=$(git rev-parse HEAD)
-  if [ -z "$allow_dirty" ] && [ -n "$(git status --porcelain)" ]; then
+  if [ -z "$allow_dirty" ] && [ -n "$(git status --porcelain --untracked-files=no)" ]; then
     echo "release.sh: the checkout has changes that are not committed; commit them" >&2
     echo "  (or give --allow-dirty to build $commit without them)" >&2
-    git status --short >&2
+    git status --short --untracked-files=no >&2
     exit 1
   fi
   src=$work/quadsolve
@@ -111,6 +111,14 @@ if wants linux-arm64 || wants linux-armhf; then
     if wants "linux-$arch"; then arches+=("$arch"); fi
   done
   bash scripts/arm.sh --setup "${arches[@]}"
+  # Kept for the next release from this checkout.
+  if [ "$src" != "$top" ]; then
+    for arch in "${arches[@]}"; do
+      cache=build/arm-root/$arch/apt/cache/archives
+      mkdir -p "$top/$cache"
+      cp -n "$cache"/*.deb "$top/$cache/"
+    done
+  fi
   part "ARM target roots"
 fi
 # The Debian packages, each built and checked by the stage's own script.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # SPDX-License-Identifier: MIT
 # Sourced by every script that packages, so that the same sources give the
 # same package bytes wherever and whenever they are built:
