@@ -64,7 +64,7 @@ def sha256(path):
 
 def main():
     if len(sys.argv) != 4:
-        raise SystemExit(__doc__.split("usage: ")[1])
+        raise SystemExit("usage: " + __doc__.split("usage: ")[1])
     commit, version, release = sys.argv[1:]
     targets = {}
     for folder in sorted(os.listdir(release)):

@@ -58,7 +58,7 @@ def description(path):
 
 def main():
     if len(sys.argv) != 3:
-        raise SystemExit(__doc__.split("usage: ")[1])
+        raise SystemExit("usage: " + __doc__.split("usage: ")[1])
     changelog, release = sys.argv[1:]
     version = changelog_field(changelog, "Version")
     stamp = int(changelog_field(changelog, "Timestamp"))

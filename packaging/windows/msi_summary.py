@@ -63,7 +63,7 @@ def read_back(path, code, epoch):
 
 def main():
     if len(sys.argv) not in (3, 4):
-        raise SystemExit(__doc__.split("usage: ")[1])
+        raise SystemExit("usage: " + __doc__.split("usage: ")[1])
     path, code = sys.argv[1:3]
     if not re.fullmatch(r"\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\}", code):
         raise SystemExit("msi_summary.py: %r is not a package code ({GUID}, upper case)" % code)
