@@ -17,7 +17,7 @@ import subprocess
 import sys
 
 COMMON = ["cmake", "ninja-build", "python3", "dpkg-dev", "librsvg2-bin"]
-LINUX = ["qt6-base-dev-tools", "fakeroot"]
+LINUX = ["qt6-base-dev-tools"]
 # The Debian packages of the build machine's tools, by target folder.
 TOOLS = {
     "linux-amd64": COMMON + LINUX + ["g++-12", "binutils", "libc6-dev", "qt6-base-dev"],
@@ -43,11 +43,11 @@ def versions(names, admindir=None):
     """Each package's installed version; one not installed is an error,
     as the list would then not say what built the release."""
     command = ["dpkg-query"] + (["--admindir", admindir] if admindir else []) + [
-        "-W", "-f", "${Package} ${db:Status-Abbrev} ${Version}\\n"] + names
+        "-W", "-f", "${Package}\\t${db:Status-Abbrev}\\t${Version}\\n"] + names
     run = subprocess.run(command, capture_output=True, text=True)
     found = {}
     for line in run.stdout.splitlines():
-        name, status, version = line.split(" ", 2)
+        name, status, version = line.split("\t")
         if status.startswith("ii"):
             found[name] = version
     missing = sorted(set(names) - set(found))

@@ -215,7 +215,7 @@ fi
 python3 scripts/release_notes.py packaging/changelog "$out" >"$out/README"
 python3 scripts/buildinfo.py "$commit" "$version" "$out" >"$out/BUILDINFO.json"
 # Every file, in a fixed order, with its path from the release folder.
-(cd "$out" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
-  xargs -d '\n' sha256sum >SHA256SUMS.partial && mv SHA256SUMS.partial SHA256SUMS)
+sums=$(cd "$out" && find . -type f -printf '%P\n' | LC_ALL=C sort | xargs -d '\n' sha256sum)
+printf '%s\n' "$sums" >"$out/SHA256SUMS"
 find "$out" -type f -printf '%8s  %P\n' | LC_ALL=C sort -k2
 echo "release.sh: quadsolve $version (${commit:-no git}) in $out, $((SECONDS - start)) s"

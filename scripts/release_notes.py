@@ -21,14 +21,15 @@ import sys
 # What each file is, by its path in the release folder; the first pattern
 # that matches a file names it.
 DESCRIPTIONS = [
-    ("linux-amd64/*.deb", "the Debian 12 package for x86-64 PCs"),
+    ("linux-amd64/*.deb", "the Debian 12 package for x86-64"),
     ("linux-arm64/*.deb", "the Debian 12 package for 64-bit ARM (arm64)"),
     ("linux-arm64/quadsolve-cli", "quadsolve-cli for 64-bit ARM Linux, as the package holds it"),
     ("linux-armhf/*.deb", "the Debian 12 package for 32-bit ARM (armhf, ARMv7)"),
-    ("windows-*/*.msi", "the Windows installer (per machine; puts quadsolve-cli on the PATH)"),
+    ("windows-*/*.msi", "the Windows installer (for all users; puts quadsolve-cli on the PATH)"),
     ("windows-*/*.zip", "the portable copy: unpack it anywhere and run quadsolve.exe"),
-    ("windows-*/*.exe", "the program alone, as the installer and the zip hold it"),
-    ("web/*.tar.gz", "the web page: serve the folder over HTTPS (it works offline once loaded)"),
+    ("windows-*/quadsolve.exe", "the window program alone, as the installer and the zip hold it"),
+    ("windows-*/quadsolve-cli.exe", "quadsolve-cli alone, as the installer and the zip hold it"),
+    ("web/*.tar.gz", "the web page's site: serve its folder over HTTPS"),
     ("BUILDINFO.json", "the commit and the versions of the tools the files were built with"),
 ]
 
