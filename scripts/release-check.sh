@@ -8,13 +8,14 @@
 # with diffoscope (Debian's diffoscope-minimal), and fails.
 # By default it builds the targets whose packaging can differ in the most
 # ways (the x86-64 Debian package and both Windows architectures' programs,
-# installers and zips); --all builds the whole release.
+# installers and zips) and the web page, which costs little; --all builds
+# the whole release, the ARM packages too.
 # usage: release-check.sh [--all | TARGET...]   (TARGET as release.sh takes)
 # The two builds: build/release-check/{first,second}/ (their clones and
 # build trees under work/, their release folders under dist/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(linux-amd64 windows-x64 windows-x86)
+targets=(linux-amd64 windows-x64 windows-x86 web)
 if [ "${1:-}" = --all ]; then
   targets=()
 elif [ $# -gt 0 ]; then
