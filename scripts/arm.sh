@@ -14,9 +14,16 @@
 # half the build jobs: much of an emulated run is waiting (the window's
 # tests, the downloads), which the other fills. Each one's log, with its
 # parts' times, is build/linux-ARCH.log, printed when it ends.
-# usage: arm.sh [ARCH...]   (arm64 armhf when none is given)
+# With --setup it installs the cross compilers, makes the target roots and
+# stops.
+# usage: arm.sh [--setup] [ARCH...]   (arm64 armhf when none is given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+setup_only=
+if [ "${1:-}" = --setup ]; then
+  setup_only=1
+  shift
+fi
 arches=("$@")
 [ ${#arches[@]} -gt 0 ] || arches=(arm64 armhf)
 bash scripts/setup.sh
@@ -33,6 +40,10 @@ for arch in "${arches[@]}"; do
   esac
 done
 bash scripts/apt-missing.sh "${packages[@]}"
+if [ -n "$setup_only" ]; then
+  for arch in "${arches[@]}"; do bash scripts/arm-root.sh "$arch"; done
+  exit 0
+fi
 
 # At most four build jobs in all.
 jobs=$(nproc)

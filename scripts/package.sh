@@ -8,6 +8,7 @@
 # usage: package.sh [PRESET]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/source-date-epoch.sh
 preset=${1:-release}
 [ "$preset" != release ] || bash scripts/setup.sh
 cmake --preset "$preset" >/dev/null

@@ -24,9 +24,10 @@ packages=(
   # packaging
   dpkg-dev fakeroot file librsvg2-bin desktop-file-utils appstream lintian man-db
   # Windows: the cross compilers, GoogleTest's sources, Wine (64- and 32-bit),
-  # and the MSI tools (wixl builds the packages, msitools reads and amends them)
+  # and the MSI tools (wixl builds the packages, msitools reads and amends them,
+  # libmsi's Python bindings write their summary information)
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 googletest wine wine64 wine32:i386 fonts-wine
-  wixl msitools
+  wixl msitools gir1.2-libmsi-1.0 python3-gi
 )
 
 sudo_cmd=()

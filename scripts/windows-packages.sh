@@ -4,12 +4,19 @@
 # portable zip of each, and the next patch version's MSI for the upgrade
 # test), gathers them with their SHA256SUMS in build/windows-packages/, and
 # installs, upgrades and removes them under Wine (ctest's windows.install
-# in the 64-bit tree: tests/windows/install_test.py).
-#   usage: scripts/windows-packages.sh [BUILD_X64 [BUILD_X86]]
+# in the 64-bit tree: tests/windows/install_test.py); with --build-only it
+# stops once they are gathered.
+#   usage: scripts/windows-packages.sh [--build-only] [BUILD_X64 [BUILD_X86]]
 # The build trees default to the presets' (build/windows-x64,
 # build/windows-x86), already configured.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/source-date-epoch.sh
+build_only=
+if [ "${1:-}" = --build-only ]; then
+  build_only=1
+  shift
+fi
 x64=${1:-build/windows-x64}
 x86=${2:-build/windows-x86}
 out=build/windows-packages
@@ -28,6 +35,7 @@ done
 python3 packaging/windows/sha256sums.py "$out/SHA256SUMS" "$out"/*.msi "$out"/*.zip
 (cd "$out" && sha256sum --check --quiet SHA256SUMS)
 ls -l "$out"
+[ -z "$build_only" ] || exit 0
 
 # The Linux program's answer is the one the installed program must give.
 . scripts/dev-cli.sh

@@ -22,6 +22,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# No build RPATH into the root: qemu's -L finds the target's libraries there
+# already, and the installed programs would keep the root's path (which
+# differs from one checkout to the next) in their string table after CMake
+# takes the RPATH out.
+set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
 # moc, uic and rcc are the build machine's (qt6-base-dev-tools).
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cmake)

@@ -12,7 +12,14 @@ writes into it what wixl (msitools 0.101) leaves out or gets wrong:
   and their rows and the two actions that apply them are added afterwards;
 - the Upgrade table's attributes, where wixl loses IncludeMaximum: every
   row is written again from its UpgradeVersion element;
-- the files' paths, which wixl takes only relative to where it runs.
+- the files' paths, which wixl takes only relative to where it runs;
+- what makes two builds of the same inputs differ: wixl dates the files in
+  its cabinet by their own times and the summary information by the clock,
+  and draws the package code at random. The files are copied and dated to
+  SOURCE_DATE_EPOCH (when set), and the summary information is written
+  last (msi_summary.py): the package code a name-based UUID from the
+  UpgradeCode and a hash of everything the package is made of, the dates
+  SOURCE_DATE_EPOCH's.
 
 Every other element is wixl's. A non-ASCII text where this script cannot
 put it back is an error, not a silently empty field. Every cell written
@@ -21,12 +28,15 @@ the build: msibuild reports success for an UPDATE that matches no row.
 
 usage: build_msi.py WIXL MSIBUILD MSIINFO SOURCE.wxs ARCH OUTPUT.msi"""
 
+import hashlib
+import json
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import uuid
 import xml.etree.ElementTree as ET
 
 NS = "http://schemas.microsoft.com/wix/2006/wi"
@@ -278,9 +288,51 @@ def read_back(msiinfo, msi, codepage, expectations, name=None):
                          % (name or os.path.basename(msi), "\n  ".join(problems)))
 
 
+def source_date_epoch():
+    """SOURCE_DATE_EPOCH as a number, or None when it is not set."""
+    epoch = os.environ.get("SOURCE_DATE_EPOCH")
+    if not epoch:
+        return None
+    if not re.fullmatch(r"[0-9]+", epoch):
+        raise BuildError("SOURCE_DATE_EPOCH is %r, not a number of seconds" % epoch)
+    return int(epoch)
+
+
+def gather_inputs(root, work, epoch):
+    """Copies each file the source names into WORK/inputs/N/, dated to
+    EPOCH when it is given, and points the source at the copy, relative to
+    WORK, where wixl runs: the cabinet then holds no build time and the
+    source no build path. Returns the SHA-256 of each copy, in order."""
+    digests = []
+    for element in root.iter():
+        for name in ("Source", "SourceFile"):
+            if not element.get(name):
+                continue
+            relative = os.path.join("inputs", str(len(digests)), os.path.basename(element.get(name)))
+            copy = os.path.join(work, relative)
+            os.makedirs(os.path.dirname(copy))
+            shutil.copyfile(element.get(name), copy)
+            if epoch is not None:
+                os.utime(copy, (epoch, epoch))
+            with open(copy, "rb") as f:
+                digests.append(hashlib.sha256(f.read()).hexdigest())
+            element.set(name, relative)
+    return digests
+
+
+def package_code(upgrade_code, *made_of):
+    """The package code: a name-based UUID in the UpgradeCode's namespace
+    from a hash of MADE_OF, so that two packages share one only when they
+    are made of the same."""
+    digest = hashlib.sha256(json.dumps(made_of, sort_keys=True).encode("utf-8")).hexdigest()
+    name = "package " + digest
+    return "{%s}" % str(uuid.uuid5(uuid.UUID(upgrade_code.strip("{}")), name)).upper()
+
+
 def main():
     wixl, msibuild, msiinfo, source, arch, output = sys.argv[1:7]
-    wixl_version(wixl)
+    version = wixl_version(wixl)
+    epoch = source_date_epoch()
     ET.register_namespace("", NS)
     tree = ET.parse(source)
     root = tree.getroot()
@@ -297,18 +349,24 @@ def main():
             raise BuildError("%r cannot be written in code page %d: %s" % (text[4], codepage, e))
 
     with tempfile.TemporaryDirectory() as work:
-        for element in root.iter():
-            for name in ("Source", "SourceFile"):
-                if element.get(name):
-                    element.set(name, os.path.relpath(os.path.abspath(element.get(name)), work))
+        digests = gather_inputs(root, work, epoch)
         stripped = os.path.join(work, "package.wxs")
         tree.write(stripped, encoding="utf-8", xml_declaration=True)
+        with open(stripped, encoding="utf-8") as f:
+            code = package_code(product.get("UpgradeCode"), f.read(), digests, env, upgrades,
+                                texts, codepage, arch, version)
         # Built in the temporary folder: msibuild leaves its own temporary
         # files beside the package when a query fails.
         partial = os.path.join(work, "package.msi")
         expectations = build(wixl, msibuild, stripped, arch, partial, work, codepage, texts,
                              upgrades, env)
         read_back(msiinfo, partial, codepage, expectations, os.path.basename(output))
+        # Last, so that nothing written after it changes the summary.
+        command = ["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                    "msi_summary.py"), partial, code]
+        if epoch is not None:
+            command.append(str(epoch))
+        subprocess.run(command, check=True)
         shutil.copyfile(partial, output + ".partial")
         os.replace(output + ".partial", output)
 

@@ -4,7 +4,10 @@
 msibuild: what it reads is what was written (line breaks, backslashes,
 quotes, Cyrillic in code page 1251, numbers, nulls), and a cell that did not
 take (an UPDATE that matched no row, among others) fails the build with a
-message naming it. Also the check of wixl's version, on stand-in programs.
+message naming it. Also the check of wixl's version, on stand-in programs,
+and what makes two builds of the same inputs the same package: the inputs
+dated to one time, the package code from what the package is made of, the
+summary information written by msi_summary.py.
 usage: build_msi_test.py MSIBUILD MSIINFO"""
 
 import os
@@ -12,6 +15,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import build_msi  # noqa: E402 - importable once the path above is set
@@ -148,6 +152,80 @@ class WixlVersion(unittest.TestCase):
                 build_msi.wixl_version(self.stand_in(script))
         with self.assertRaisesRegex(build_msi.BuildError, "cannot run"):
             build_msi.wixl_version(os.path.join(tempfile.gettempdir(), "no-such-wixl"))
+
+
+UPGRADE_CODE = "23AC2D3B-6188-4BA9-8B14-EAD72C6938DC"
+SUMMARY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "msi_summary.py")
+
+
+class SameInputsSamePackage(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.TemporaryDirectory()
+        self.addCleanup(self.work.cleanup)
+
+    def test_package_code(self):
+        made_of = ("<Wix/>", ["ab" * 32], [], [], [], 1251, "x64", "0.101")
+        code = build_msi.package_code(UPGRADE_CODE, *made_of)
+        self.assertRegex(code, r"^\{[0-9A-F]{8}-[0-9A-F]{4}-5[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\}$")
+        self.assertEqual(build_msi.package_code("{%s}" % UPGRADE_CODE.lower(), *made_of), code)
+        # Any input that differs, another package.
+        for i, other in enumerate(["<Wix />", ["cd" * 32], [("path", "=-*PATH", "", "cli")],
+                                   [("{X}", "0.0.0", None, None, 256, "P")],
+                                   [("Shortcut", "Name", "Shortcut", "s", "т")], 1252, "x86",
+                                   "0.102"]):
+            with self.subTest(i):
+                changed = made_of[:i] + (other,) + made_of[i + 1:]
+                self.assertNotEqual(build_msi.package_code(UPGRADE_CODE, *changed), code)
+
+    def test_inputs_are_copied_dated_and_named_relatively(self):
+        source = os.path.join(self.work.name, "deep", "build")
+        os.makedirs(source)
+        for name, text in (("a.exe", b"program"), ("a.ico", b"icon")):
+            with open(os.path.join(source, name), "wb") as f:
+                f.write(text)
+        root = ET.fromstring('<Wix><File Source="%s/a.exe"/><Icon SourceFile="%s/a.ico"/></Wix>'
+                             % (source, source))
+        work = os.path.join(self.work.name, "work")
+        os.mkdir(work)
+        digests = build_msi.gather_inputs(root, work, 1797422400)
+        self.assertEqual([e.get("Source") or e.get("SourceFile") for e in root],
+                         ["inputs/0/a.exe", "inputs/1/a.ico"])
+        self.assertEqual(len(set(digests)), 2)
+        for element in root:
+            copy = os.path.join(work, element.get("Source") or element.get("SourceFile"))
+            self.assertEqual(os.stat(copy).st_mtime, 1797422400)
+
+    def summary(self, *arguments):
+        return subprocess.run(["/usr/bin/python3", SUMMARY, *arguments], capture_output=True,
+                              text=True)
+
+    def test_summary_written_and_read_back(self):
+        package = Package(self.work.name, *ROWS)
+        code = "{0A1B2C3D-4E5F-5061-8273-8495A6B7C8D9}"
+        run = self.summary(package.path, code, "1797422400")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        # Another reader than the one that wrote it, in UTC.
+        info = subprocess.run([MSIINFO, "suminfo", package.path], capture_output=True, text=True,
+                              check=True, env=dict(os.environ, TZ="UTC")).stdout
+        self.assertIn("Revision number (UUID): " + code, info)
+        self.assertIn("Created: Wed Dec 16 12:00:00 2026", info)
+        self.assertIn("Last saved: Wed Dec 16 12:00:00 2026", info)
+        # The sample's rows are still there.
+        self.assertEqual(len(build_msi.export_table(MSIINFO, package.path, "Sample")), 3)
+
+    def test_bad_arguments_are_refused(self):
+        package = Package(self.work.name)
+        cases = [
+            ((package.path, "0A1B2C3D-4E5F-5061-8273-8495A6B7C8D9"), "not a package code"),
+            ((package.path, "{0a1b2c3d-4e5f-5061-8273-8495a6b7c8d9}"), "not a package code"),
+            ((package.path, "{0A1B2C3D-4E5F-5061-8273-8495A6B7C8D9}", "-5"), "not a number"),
+            ((package.path,), "usage"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments[1:]):
+                run = self.summary(*arguments)
+                self.assertNotEqual(run.returncode, 0)
+                self.assertIn(message, run.stderr)
 
 
 if __name__ == "__main__":

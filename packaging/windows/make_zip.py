@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Writes the portable zip: the given files in one folder of the given name,
-so that unpacking it makes that folder and scatters nothing. The files' times
-are SOURCE_DATE_EPOCH's when it is set (the same zip from the same build),
-else their own.
+so that unpacking it makes that folder and scatters nothing. The entries are
+in the order of their names, and their times are SOURCE_DATE_EPOCH's when it
+is set (the same zip from the same build), else the files' own.
 usage: make_zip.py OUTPUT.zip FOLDER FILE..."""
 
 import os
@@ -18,7 +18,7 @@ def main():
     partial = output + ".partial"
     try:
         with zipfile.ZipFile(partial, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
-            for path in files:
+            for path in sorted(files, key=os.path.basename):
                 stamp = int(epoch) if epoch else int(os.stat(path).st_mtime)
                 # Zip times have no time zone, go in two-second steps and
                 # start in 1980.
