@@ -22,7 +22,7 @@ import sys
 import gi
 
 gi.require_version("Libmsi", "1.0")
-from gi.repository import Libmsi  # noqa: E402
+from gi.repository import Libmsi  # noqa: E402 - once require_version above has chosen its version
 
 # Seconds from FILETIME's start, 1601-01-01, to 1970-01-01.
 FILETIME_TO_UNIX = 11644473600
