@@ -114,7 +114,8 @@ bool TApplication::start_guarded(const std::function<void()> &step) noexcept {
     return true;
   }
   const std::wstring wide = wide_from_utf8(*text);
-  MessageBoxW(nullptr, wide.c_str(), L"Application Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+  const std::wstring caption = wide_from_utf8(kApplicationErrorCaption);
+  MessageBoxW(nullptr, wide.c_str(), caption.c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
   return false;
 }
 
