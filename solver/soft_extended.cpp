@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The arithmetic of the portable extended type: each operation's exact
-// result, rounded once (round_and_pack). Its decimal reading is in
+// result, rounded once (round_pack). Its decimal reading is in
 // soft_extended_from_decimal.cpp.
 #include "soft_extended.h"
 
 #include "uint128.h"
 
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 namespace quadsolve {
@@ -19,7 +22,6 @@ namespace {
 using detail::div_128_by_64;
 using detail::less;
 using detail::mul_64x64;
-using detail::round_and_pack;
 using detail::U128;
 using std::uint64_t;
 
@@ -40,27 +42,43 @@ struct Unpacked {
   uint64_t sig = 0;
 };
 
-Unpacked unpack(SoftExtended x) {
+// Zeros, subnormals, infinities and NaNs: the rare fields.
+[[gnu::noinline]] Unpacked unpack_special(SoftExtended x) {
   Unpacked u;
   u.negative = (x.sign_exponent() & SoftExtended::kSignBit) != 0;
   const int field = x.sign_exponent() & SoftExtended::kExponentMask;
   u.sig = x.significand();
   if (field == kMaxBiased) {
     u.kind = (u.sig << 1) == 0 ? Kind::Infinite : Kind::NaN;
-  } else if (field == 0) {
-    if (u.sig == 0) {
-      u.kind = Kind::Zero;
-    } else {
-      const int lz = std::countl_zero(u.sig);
-      u.kind = Kind::Finite;
-      u.sig <<= lz;
-      u.e = 1 - SoftExtended::kBias - lz;
-    }
+  } else if (u.sig == 0) {
+    u.kind = Kind::Zero;
   } else {
+    const int lz = std::countl_zero(u.sig);
     u.kind = Kind::Finite;
-    u.e = field - SoftExtended::kBias;
+    u.sig <<= lz;
+    u.e = 1 - SoftExtended::kBias - lz;
   }
   return u;
+}
+
+// Exponent fields 1 to 0x7FFE: finite, nonzero, not subnormal.
+inline bool is_normal(SoftExtended x) {
+  return static_cast<unsigned>(x.sign_exponent() & SoftExtended::kExponentMask) - 1U <
+         static_cast<unsigned>(kMaxBiased - 1);
+}
+
+inline bool is_negative(SoftExtended x) { return (x.sign_exponent() & SoftExtended::kSignBit) != 0; }
+
+// The unbiased exponent of a normal value.
+inline int exponent(SoftExtended x) {
+  return (x.sign_exponent() & SoftExtended::kExponentMask) - SoftExtended::kBias;
+}
+
+inline Unpacked unpack(SoftExtended x) {
+  if (is_normal(x)) [[likely]] {
+    return {Kind::Finite, is_negative(x), exponent(x), x.significand()};
+  }
+  return unpack_special(x);
 }
 
 std::uint16_t sign_field(bool negative) { return negative ? SoftExtended::kSignBit : 0; }
@@ -69,6 +87,57 @@ SoftExtended zero(bool negative) { return SoftExtended::from_fields(sign_field(n
 
 SoftExtended infinity(bool negative) {
   return SoftExtended::from_fields(sign_field(negative) | kMaxBiased, kIntegerBit);
+}
+
+// A result below the normal range: shifted to the subnormal grid first,
+// with what falls off kept in the lowest bit of rest, so that it too is
+// rounded once.
+[[gnu::noinline]] SoftExtended round_subnormal(bool negative, int biased, uint64_t sig,
+                                               uint64_t rest) {
+  const int shift = 1 - biased;
+  if (shift < 64) {
+    const auto s = static_cast<unsigned>(shift);
+    const uint64_t lost = (rest << (64U - s)) != 0 ? 1 : 0;
+    rest = (sig << (64U - s)) | (rest >> s) | lost;
+    sig >>= s;
+  } else if (shift == 64) {
+    rest = sig | (rest != 0 ? 1 : 0);
+    sig = 0;
+  } else {
+    rest = 1; // below half of the smallest subnormal, and not zero
+    sig = 0;
+  }
+  if (rest > kHalf || (rest == kHalf && (sig & 1) != 0)) {
+    ++sig;
+  }
+  // Rounded up to 2^63: the smallest normal, exponent field 1.
+  const std::uint16_t field = (sig & kIntegerBit) != 0 ? 1 : 0;
+  return SoftExtended::from_fields(sign_field(negative) | field, sig);
+}
+
+// The one rounding of every operation. The exact result is
+// (sig + rest / 2^64) * 2^(e - 63) with bit 63 of sig set; rest need only
+// be exact in its top bit (the round bit) and in whether the others are
+// all zero, which is why callers may fold lost bits into its lowest bit.
+// The decision to round up is arithmetic, not a branch: it is as good as
+// random, and a mispredicted branch costs more than the rest of it.
+inline SoftExtended round_pack(bool negative, int e, uint64_t sig, uint64_t rest) {
+  int biased = e + SoftExtended::kBias;
+  if (biased <= 0) [[unlikely]] {
+    return round_subnormal(negative, biased, sig, rest);
+  }
+  const uint64_t up =
+      static_cast<uint64_t>(rest > kHalf) | (static_cast<uint64_t>(rest == kHalf) & sig & 1);
+  sig += up;
+  if (sig == 0) [[unlikely]] { // all ones rounded up: 2^64
+    sig = kIntegerBit;
+    ++biased;
+  }
+  if (biased >= kMaxBiased) [[unlikely]] {
+    return infinity(negative);
+  }
+  return SoftExtended::from_fields(
+      static_cast<std::uint16_t>(sign_field(negative) | static_cast<unsigned>(biased)), sig);
 }
 
 // What the unit gives for an invalid operation (inf - inf, 0 * inf, 0/0,
@@ -117,9 +186,63 @@ int normalize(uint64_t &hi, uint64_t &lo) {
   return lz;
 }
 
+// The sum of two finite nonzero values, each sig * 2^(e - 63) with bit 63
+// of sig set. The order of the operands, a carry and the signs are as good
+// as random for everyday operands, so the everyday case (exponents less
+// than 64 apart) selects by masks instead of branching: the sum and the
+// difference are both formed, and one is taken.
+inline SoftExtended add_finite(bool x_negative, int x_e, uint64_t x_sig, bool y_negative, int y_e,
+                               uint64_t y_sig) {
+  const bool swap = (x_e < y_e) | ((x_e == y_e) & (x_sig < y_sig));
+  const uint64_t swap_mask = 0 - static_cast<uint64_t>(swap);
+  const uint64_t big = x_sig ^ ((x_sig ^ y_sig) & swap_mask);
+  const uint64_t small = y_sig ^ ((x_sig ^ y_sig) & swap_mask);
+  const int e = swap ? y_e : x_e;
+  const bool negative = swap ? y_negative : x_negative;
+  // The smaller aligned below the larger in 128 bits. Past that, its bits
+  // are folded into the lowest one: it is then at least 2^64 times
+  // smaller, so the result moves by at most one place and that bit stays
+  // below the round bit.
+  const auto d = static_cast<unsigned>(std::abs(x_e - y_e));
+  uint64_t bh = 0;
+  uint64_t bl = 0;
+  if (d < 64) [[likely]] {
+    bh = small >> d;
+    bl = (small << (63U - d)) << 1U;
+  } else if (d == 64) {
+    bl = small;
+  } else if (d < 128) {
+    bl = (small >> (d - 64U)) | ((small << (128U - d)) != 0 ? 1 : 0);
+  } else {
+    bl = 1;
+  }
+  // The sum; when it carries out, one place right, the lost bit kept.
+  const uint64_t sum = big + bh;
+  const uint64_t carry = sum < big ? 1 : 0;
+  const uint64_t sum_hi = (sum >> carry) | (carry << 63);
+  const uint64_t sum_lo = (bl >> carry) | ((sum << 63) & (0 - carry)) | (bl & carry);
+  // The difference, shifted up until its top bit is set.
+  uint64_t diff_lo = 0 - bl;
+  uint64_t diff_hi = big - bh - (bl != 0 ? 1 : 0);
+  const bool subtract = x_negative != y_negative;
+  if (subtract & (diff_hi == 0)) [[unlikely]] {
+    if (diff_lo == 0) {
+      return zero(false); // x - x is +0 when rounding to nearest
+    }
+    const int shift = normalize(diff_hi, diff_lo);
+    return round_pack(negative, e - shift, diff_hi, diff_lo);
+  }
+  const auto lz = static_cast<unsigned>(std::countl_zero(diff_hi | 1));
+  diff_hi = (diff_hi << lz) | ((diff_lo >> 1U) >> (63U - lz));
+  diff_lo <<= lz;
+  const uint64_t take = 0 - static_cast<uint64_t>(subtract);
+  return round_pack(negative, subtract ? e - static_cast<int>(lz) : e + static_cast<int>(carry),
+                    (diff_hi & take) | (sum_hi & ~take), (diff_lo & take) | (sum_lo & ~take));
+}
+
 SoftExtended add(SoftExtended x, SoftExtended y) {
-  Unpacked a = unpack(x);
-  Unpacked b = unpack(y);
+  const Unpacked a = unpack(x);
+  const Unpacked b = unpack(y);
   if (a.kind == Kind::NaN || b.kind == Kind::NaN) {
     return propagate_nan(x, y);
   }
@@ -136,45 +259,19 @@ SoftExtended add(SoftExtended x, SoftExtended y) {
   if (b.kind == Kind::Zero) {
     return x;
   }
-  if (a.e < b.e || (a.e == b.e && a.sig < b.sig)) {
-    std::swap(a, b);
-  }
-  // b aligned below a in 128 bits. Past that, its bits are folded into the
-  // lowest one: it is then at least 2^64 times smaller, so the result
-  // moves by at most one place and that bit stays below the round bit.
-  const auto d = static_cast<unsigned>(a.e - b.e);
-  uint64_t bh = 0;
-  uint64_t bl = 0;
-  if (d == 0) {
-    bh = b.sig;
-  } else if (d < 64) {
-    bh = b.sig >> d;
-    bl = b.sig << (64U - d);
-  } else if (d == 64) {
-    bl = b.sig;
-  } else if (d < 128) {
-    bl = (b.sig >> (d - 64U)) | ((b.sig << (128U - d)) != 0 ? 1 : 0);
-  } else {
-    bl = 1;
-  }
-  int e = a.e;
-  if (a.negative == b.negative) {
-    uint64_t hi = a.sig + bh;
-    uint64_t lo = bl;
-    if (hi < a.sig) { // carried out: one place right, the lost bit kept
-      lo = (lo >> 1) | (hi << 63) | (lo & 1);
-      hi = (hi >> 1) | kIntegerBit;
-      ++e;
-    }
-    return round_and_pack(a.negative, e, hi, lo);
-  }
-  uint64_t lo = 0 - bl;
-  uint64_t hi = a.sig - bh - (bl != 0 ? 1 : 0);
-  if (hi == 0 && lo == 0) {
-    return zero(false); // x - x is +0 when rounding to nearest
-  }
-  e -= normalize(hi, lo);
-  return round_and_pack(a.negative, e, hi, lo);
+  return add_finite(a.negative, a.e, a.sig, b.negative, b.e, b.sig);
+}
+
+// The product of two finite nonzero significands, the exponents' sum e.
+// The 128-bit product is exact: one rounding, no sticky bit needed. It
+// lies in [2^126, 2^128): its top bit is bit 127 or bit 126, shifted up by
+// one place without a branch in the second case.
+inline SoftExtended multiply_finite(bool negative, int e, uint64_t a, uint64_t b) {
+  const U128 p = mul_64x64(a, b);
+  const uint64_t top = p.hi >> 63;
+  const uint64_t hi = (p.hi << (1 - top)) | ((p.lo >> 63) & (1 - top));
+  const uint64_t lo = p.lo << (1 - top);
+  return round_pack(negative, e + static_cast<int>(top), hi, lo);
 }
 
 SoftExtended multiply(SoftExtended x, SoftExtended y) {
@@ -190,16 +287,25 @@ SoftExtended multiply(SoftExtended x, SoftExtended y) {
   if (a.kind == Kind::Zero || b.kind == Kind::Zero) {
     return zero(negative);
   }
-  // The 128-bit product is exact: one rounding, no sticky bit needed.
-  U128 p = mul_64x64(a.sig, b.sig);
-  int e = a.e + b.e;
-  if ((p.hi & kIntegerBit) != 0) {
-    ++e;
-  } else {
-    p.hi = (p.hi << 1) | (p.lo >> 63);
-    p.lo <<= 1;
-  }
-  return round_and_pack(negative, e, p.hi, p.lo);
+  return multiply_finite(negative, a.e + b.e, a.sig, b.sig);
+}
+
+// The quotient of two finite nonzero significands, the exponents'
+// difference e: 64 bits with bit 63 set, the dividend shifted by 63 or 64
+// places, whichever keeps the quotient in [2^63, 2^64). Selected, not
+// branched on: which one it is is as good as random.
+inline SoftExtended divide_finite(bool negative, int e, uint64_t a, uint64_t b) {
+  const uint64_t ge = a >= b ? 1 : 0;
+  const uint64_t hi = a >> ge;
+  const uint64_t lo = (a << 63) & (0 - ge);
+  const auto [q, r] = div_128_by_64(hi, lo, b);
+  // The remainder against half the divisor gives the round bit and the
+  // sticky bit without a second division: above half, half|1; exactly
+  // half, half; below it and nonzero, 1; zero, 0.
+  const uint64_t other = b - r;
+  const uint64_t rest =
+      (static_cast<uint64_t>(r >= other) << 63) | static_cast<uint64_t>((r != 0) & (r != other));
+  return round_pack(negative, e - 1 + static_cast<int>(ge), q, rest);
 }
 
 SoftExtended divide(SoftExtended x, SoftExtended y) {
@@ -221,52 +327,59 @@ SoftExtended divide(SoftExtended x, SoftExtended y) {
   if (a.kind == Kind::Zero) {
     return zero(negative);
   }
-  // A 64-bit quotient with bit 63 set: the dividend shifted by 63 or 64
-  // places, whichever keeps the quotient in [2^63, 2^64).
-  int e = a.e - b.e;
-  uint64_t hi = a.sig;
-  uint64_t lo = 0;
-  if (a.sig >= b.sig) {
-    lo = a.sig << 63;
-    hi = a.sig >> 1;
-  } else {
-    --e;
-  }
-  const auto [q, r] = div_128_by_64(hi, lo, b.sig);
-  // The remainder against half the divisor gives the round bit and the
-  // sticky bit without a second division.
-  uint64_t rest = 0;
-  if (r != 0) {
-    const uint64_t other = b.sig - r;
-    rest = r > other ? kHalf | 1 : (r == other ? kHalf : 1);
-  }
-  return round_and_pack(negative, e, q, rest);
+  return divide_finite(negative, a.e - b.e, a.sig, b.sig);
 }
 
+// a - b, modulo 2^128.
+U128 difference(U128 a, U128 b) { return {a.hi - b.hi - (a.lo < b.lo ? 1 : 0), a.lo - b.lo}; }
+
 // floor(sqrt(n)) for 2^126 <= n < 2^128, and n minus its square. A
-// double's square root is the first guess only (within 2^12 of the
-// root); one integer Newton step brings it within one, and the last
-// steps make it exact.
+// double's square root is the first guess q, within 2^12 of the root r
+// (the double holds n to about 2^-52 of itself). One Newton step then
+// moves it by (n - q^2) / (2q) = (r - q) + (r - q)^2 / (2q): the error term
+// is below 2^24 / 2^64, and the correction itself, below 2^13, needs no
+// more than a double's precision, so no integer division is needed.
+// Rounded towards r's floor (one less when moving down), the step lands on
+// it but for values within about 2^-30 of an integer; the last steps, in
+// exact integers, make the root exact whatever the guess was. Everything
+// on the way is selected by masks and converted through signed integers
+// below 2^63 (unsigned conversions branch on the top bit): whether the
+// guess is above the root is as good as random.
 std::pair<uint64_t, U128> isqrt_128(U128 n) {
-  const double approx = static_cast<double>(n.hi) * 0x1p64 + static_cast<double>(n.lo);
-  const double guess = std::sqrt(approx);
-  uint64_t q = guess >= 0x1p64 ? ~uint64_t{0} : static_cast<uint64_t>(guess);
-  // q' = (q + n / q) / 2, with n / q taken in two steps as it may pass 64
-  // bits.
-  const uint64_t qh = n.hi / q;
-  const uint64_t ql = div_128_by_64(n.hi % q, n.lo, q).first;
-  uint64_t sum_lo = q + ql;
-  const uint64_t sum_hi = qh + (sum_lo < q ? 1 : 0);
-  sum_lo = (sum_lo >> 1) | (sum_hi << 63);
-  q = (sum_hi >> 1) != 0 ? ~uint64_t{0} : sum_lo;
-  while (less(n, mul_64x64(q, q))) {
+  const double guess = std::sqrt(static_cast<double>(static_cast<std::int64_t>(n.hi >> 1)) * 0x1p65);
+  // guess lies in [2^63, 2^64]: less 2^63, exactly, it converts as signed.
+  constexpr double kBelow2To64 = 0x1.fffffffffffffp63;
+  uint64_t q = (uint64_t{1} << 63) +
+               static_cast<uint64_t>(
+                   static_cast<std::int64_t>(std::fmin(guess, kBelow2To64) - 0x1p63));
+  const U128 first = mul_64x64(q, q);
+  const bool above = less(n, first);
+  // |n - q^2|, below 2^78: the wrapped difference, negated when q is above.
+  const U128 wrapped = difference(n, first);
+  const uint64_t flip = 0 - static_cast<uint64_t>(above);
+  const uint64_t diff_lo = (wrapped.lo ^ flip) - flip;
+  const uint64_t diff_hi = (wrapped.hi ^ flip) + (flip & (wrapped.lo == 0 ? 1 : 0));
+  const double step = (static_cast<double>(static_cast<std::int64_t>(diff_hi)) * 0x1p64 +
+                       static_cast<double>(static_cast<std::int64_t>(diff_lo >> 1)) * 2.0) /
+                      guess * 0.5;
+  // Bounded only so that the conversion is defined whatever happens.
+  const auto s =
+      static_cast<uint64_t>(static_cast<std::int64_t>(std::fmin(std::fmax(step, 0.0), 0x1p32)));
+  // q + s, or q - s - 1 when above: s ^ flip is -s - 1 then.
+  const uint64_t moved = q + (s ^ flip);
+  q = !above && moved < q ? ~uint64_t{0} : moved;
+  U128 square = mul_64x64(q, q);
+  while (less(n, square)) [[unlikely]] {
     --q;
+    square = mul_64x64(q, q);
   }
-  while (q != ~uint64_t{0} && !less(n, mul_64x64(q + 1, q + 1))) {
+  U128 rem = difference(n, square);
+  // (q + 1)^2 <= n exactly when n - q^2 >= 2q + 1, that is when it is
+  // above 2q.
+  while (less(U128{q >> 63, q << 1}, rem)) [[unlikely]] {
+    rem = difference(rem, U128{q >> 63, (q << 1) | 1});
     ++q;
   }
-  const U128 sq = mul_64x64(q, q);
-  const U128 rem{n.hi - sq.hi - (n.lo < sq.lo ? 1 : 0), n.lo - sq.lo};
   return {q, rem};
 }
 
@@ -286,66 +399,24 @@ SoftExtended square_root(SoftExtended x) {
   }
   // x = n * 2^(2k) with n = sig * 2^64 or sig * 2^63, whichever makes the
   // power even; then sqrt(x) = sqrt(n) * 2^k with sqrt(n) in [2^63, 2^64).
-  const bool odd = (a.e & 1) != 0;
-  const U128 n = odd ? U128{a.sig, 0} : U128{a.sig >> 1, a.sig << 63};
-  const int k = odd ? (a.e - 127) / 2 : (a.e - 126) / 2;
+  // Selected, not branched on: the exponent's parity is as good as random.
+  const auto even = static_cast<uint64_t>((a.e & 1) == 0);
+  const U128 n{a.sig >> even, (a.sig << 63) & (0 - even)};
+  const int k = (a.e - 127 + static_cast<int>(even)) / 2;
   const auto [root, rem] = isqrt_128(n);
   // sqrt(n) >= root + 1/2 exactly when n - root^2 > root; it is never equal
   // to it, so there is no tie.
-  uint64_t rest = 0;
-  if (rem.hi != 0 || rem.lo > root) {
-    rest = kHalf | 1;
-  } else if (rem.lo != 0) {
-    rest = 1;
-  }
-  return round_and_pack(false, k + 63, root, rest);
+  const auto above_half = static_cast<uint64_t>((rem.hi != 0) | (rem.lo > root));
+  const auto inexact = static_cast<uint64_t>((rem.hi | rem.lo) != 0);
+  return round_pack(false, k + 63, root, (above_half << 63) | inexact);
 }
 
 } // namespace
 
 namespace detail {
 
-// The one rounding of every operation. The exact result is
-// (sig + rest / 2^64) * 2^(e - 63) with bit 63 of sig set; rest need only
-// be exact in its top bit (the round bit) and in whether the others are
-// all zero, which is why callers may fold lost bits into its lowest bit.
-// Below the normal range the value is shifted to the subnormal grid
-// first, with what falls off kept in that lowest bit, so that it too is
-// rounded once.
 SoftExtended round_and_pack(bool negative, int e, uint64_t sig, uint64_t rest) noexcept {
-  int biased = e + SoftExtended::kBias;
-  if (biased <= 0) {
-    const int shift = 1 - biased;
-    if (shift < 64) {
-      const auto s = static_cast<unsigned>(shift);
-      const uint64_t lost = (rest << (64U - s)) != 0 ? 1 : 0;
-      rest = (sig << (64U - s)) | (rest >> s) | lost;
-      sig >>= s;
-    } else if (shift == 64) {
-      rest = sig | (rest != 0 ? 1 : 0);
-      sig = 0;
-    } else {
-      rest = 1; // below half of the smallest subnormal, and not zero
-      sig = 0;
-    }
-    if (rest > kHalf || (rest == kHalf && (sig & 1) != 0)) {
-      ++sig;
-    }
-    // Rounded up to 2^63: the smallest normal, exponent field 1.
-    const std::uint16_t field = (sig & kIntegerBit) != 0 ? 1 : 0;
-    return SoftExtended::from_fields(sign_field(negative) | field, sig);
-  }
-  if (rest > kHalf || (rest == kHalf && (sig & 1) != 0)) {
-    if (++sig == 0) {
-      sig = kIntegerBit;
-      ++biased;
-    }
-  }
-  if (biased >= kMaxBiased) {
-    return infinity(negative);
-  }
-  return SoftExtended::from_fields(
-      static_cast<std::uint16_t>(sign_field(negative) | static_cast<unsigned>(biased)), sig);
+  return round_pack(negative, e, sig, rest);
 }
 
 } // namespace detail
@@ -390,17 +461,34 @@ SoftExtended SoftExtended::from_u64(std::uint64_t u) noexcept {
 SoftExtended SoftExtended::pow10(int n) noexcept {
   assert(n >= 0 && n <= 27);
   // 10^n = 5^n * 2^n, and 5^n fits the significand.
-  uint64_t five = 1;
-  for (int i = 0; i < n; ++i) {
-    five *= 5;
-  }
-  const SoftExtended f = from_u64(five);
-  return from_fields(static_cast<std::uint16_t>(f.sign_exponent_ + n), f.significand_);
+  static constexpr std::array<SoftExtended, 28> kPowers = [] {
+    std::array<SoftExtended, 28> t{};
+    uint64_t five = 1;
+    for (int i = 0; i < 28; ++i, five *= 5) {
+      const int lz = std::countl_zero(five);
+      t[static_cast<std::size_t>(i)] =
+          from_fields(static_cast<std::uint16_t>(63 - lz + kBias + i), five << lz);
+    }
+    return t;
+  }();
+  return kPowers[static_cast<std::size_t>(n)];
 }
 
 double SoftExtended::to_double() const noexcept {
+  const uint64_t sign = is_negative(*this) ? uint64_t{1} << 63 : 0;
+  const int field = exponent(*this) + 1023;
+  if (is_normal(*this) && field >= 1 && field <= 0x7FE) [[likely]] {
+    // A normal double before rounding: 11 bits go, rounded without a
+    // branch. Adding the significand, integer bit included, onto the field
+    // less one carries a round-up to 2^53 into the exponent, and one past
+    // the largest double into infinity, as the bits of a double do.
+    const uint64_t m = significand_ >> 11;
+    const uint64_t rest = significand_ << 53;
+    const uint64_t up =
+        static_cast<uint64_t>(rest > kHalf) | (static_cast<uint64_t>(rest == kHalf) & m & 1);
+    return std::bit_cast<double>(sign | ((static_cast<uint64_t>(field - 1) << 52) + m + up));
+  }
   const Unpacked a = unpack(*this);
-  const uint64_t sign = a.negative ? uint64_t{1} << 63 : 0;
   switch (a.kind) {
   case Kind::Zero:
     return std::bit_cast<double>(sign);
@@ -445,9 +533,21 @@ double SoftExtended::to_double() const noexcept {
                                (m & ((uint64_t{1} << 52) - 1)));
 }
 
-SoftExtended operator+(SoftExtended x, SoftExtended y) noexcept { return add(x, y); }
+// The operators go straight to the arithmetic when both operands are
+// normal, as every everyday one is; the rest take the general way.
+SoftExtended operator+(SoftExtended x, SoftExtended y) noexcept {
+  if (is_normal(x) && is_normal(y)) [[likely]] {
+    return add_finite(is_negative(x), exponent(x), x.significand(), is_negative(y), exponent(y),
+                      y.significand());
+  }
+  return add(x, y);
+}
 
 SoftExtended operator-(SoftExtended x, SoftExtended y) noexcept {
+  if (is_normal(x) && is_normal(y)) [[likely]] {
+    return add_finite(is_negative(x), exponent(x), x.significand(), !is_negative(y), exponent(y),
+                      y.significand());
+  }
   // A NaN subtrahend comes back with its own sign.
   if (unpack(y).kind == Kind::NaN) {
     return propagate_nan(x, y);
@@ -455,9 +555,21 @@ SoftExtended operator-(SoftExtended x, SoftExtended y) noexcept {
   return add(x, -y);
 }
 
-SoftExtended operator*(SoftExtended x, SoftExtended y) noexcept { return multiply(x, y); }
+SoftExtended operator*(SoftExtended x, SoftExtended y) noexcept {
+  if (is_normal(x) && is_normal(y)) [[likely]] {
+    return multiply_finite(is_negative(x) != is_negative(y), exponent(x) + exponent(y),
+                           x.significand(), y.significand());
+  }
+  return multiply(x, y);
+}
 
-SoftExtended operator/(SoftExtended x, SoftExtended y) noexcept { return divide(x, y); }
+SoftExtended operator/(SoftExtended x, SoftExtended y) noexcept {
+  if (is_normal(x) && is_normal(y)) [[likely]] {
+    return divide_finite(is_negative(x) != is_negative(y), exponent(x) - exponent(y),
+                         x.significand(), y.significand());
+  }
+  return divide(x, y);
+}
 
 SoftExtended sqrt(SoftExtended x) noexcept { return square_root(x); }
 
