@@ -2,7 +2,8 @@
 // The portable extended type against the x87 unit: two operands decoded
 // from the input go through every operation, compared on all 80 bits; or
 // the input is read as a decimal text, compared with the C library's
-// correctly rounded reading.
+// correctly rounded reading (short ones too, which the portable type reads
+// by one multiply or divide and the C library by its own exact way).
 #include "extended_bits.h"
 #include "native_extended.h"
 #include "oracle_check.h"
@@ -60,18 +61,21 @@ void check_operations(SoftExtended x, SoftExtended y) {
 }
 
 // Digits from the bytes (their value modulo 10), then an exponent from the
-// first two bytes, across the whole range and a little past it.
-void check_reading(const std::uint8_t *data, std::size_t size) {
+// first two bytes: across the whole range and a little past it, or, when
+// short is set, a mantissa of at most 20 digits with an exponent from -30
+// to 30, the reading by one multiply or divide and its edges.
+void check_reading(const std::uint8_t *data, std::size_t size, bool short_text) {
   if (size < 3) {
     return;
   }
-  const int exponent = static_cast<int>((data[0] << 8) | data[1]) % 11000 - 5500;
+  const int word = (data[0] << 8) | data[1];
   std::string text;
-  for (std::size_t i = 2; i < size; ++i) {
+  for (std::size_t i = 2; i < size && (!short_text || i < 22); ++i) {
     text += static_cast<char>('0' + data[i] % 10);
   }
   text += 'e';
-  text += std::to_string(exponent - static_cast<int>(text.size()));
+  text += std::to_string(short_text ? word % 61 - 30
+                                    : word % 11000 - 5500 - static_cast<int>(text.size()));
   bool native_overflow = false;
   bool soft_overflow = false;
   const NativeExtended n = NativeExtended::from_decimal(text.c_str(), native_overflow);
@@ -89,13 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (size == 0) {
     return 0;
   }
-  // The first byte chooses: even for two operands, odd for a reading.
+  // The first byte chooses: even for two operands, odd for a reading, a
+  // short one when its second bit is set too.
   if ((data[0] & 1) == 0) {
     if (size >= 21) {
       check_operations(operand(data + 1), operand(data + 11));
     }
     return 0;
   }
-  check_reading(data + 1, size - 1);
+  check_reading(data + 1, size - 1, (data[0] & 2) != 0);
   return 0;
 }

@@ -351,7 +351,7 @@ std::pair<uint64_t, U128> isqrt_128(U128 n) {
   constexpr double kBelow2To64 = 0x1.fffffffffffffp63;
   uint64_t q = (uint64_t{1} << 63) +
                static_cast<uint64_t>(
-                   static_cast<std::int64_t>(std::fmin(guess, kBelow2To64) - 0x1p63));
+                   static_cast<std::int64_t>((guess < kBelow2To64 ? guess : kBelow2To64) - 0x1p63));
   const U128 first = mul_64x64(q, q);
   const bool above = less(n, first);
   // |n - q^2|, below 2^78: the wrapped difference, negated when q is above.
@@ -362,9 +362,11 @@ std::pair<uint64_t, U128> isqrt_128(U128 n) {
   const double step = (static_cast<double>(static_cast<std::int64_t>(diff_hi)) * 0x1p64 +
                        static_cast<double>(static_cast<std::int64_t>(diff_lo >> 1)) * 2.0) /
                       guess * 0.5;
-  // Bounded only so that the conversion is defined whatever happens.
-  const auto s =
-      static_cast<uint64_t>(static_cast<std::int64_t>(std::fmin(std::fmax(step, 0.0), 0x1p32)));
+  // Bounded only so that the conversion is defined whatever happens (and
+  // by comparisons, which compile to one instruction each, not by fmin and
+  // fmax, which are calls).
+  const double bounded = step > 0.0 ? (step < 0x1p32 ? step : 0x1p32) : 0.0;
+  const auto s = static_cast<uint64_t>(static_cast<std::int64_t>(bounded));
   // q + s, or q - s - 1 when above: s ^ flip is -s - 1 then.
   const uint64_t moved = q + (s ^ flip);
   q = !above && moved < q ? ~uint64_t{0} : moved;
@@ -421,7 +423,7 @@ SoftExtended round_and_pack(bool negative, int e, uint64_t sig, uint64_t rest) n
 
 } // namespace detail
 
-SoftExtended SoftExtended::from_double(double d) noexcept {
+SoftExtended SoftExtended::from_unusual_double(double d) noexcept {
   const auto bits = std::bit_cast<uint64_t>(d);
   const bool negative = (bits >> 63) != 0;
   const auto field = static_cast<int>((bits >> 52) & 0x7FF);
@@ -434,28 +436,15 @@ SoftExtended SoftExtended::from_double(double d) noexcept {
     return from_fields(sign_field(negative) | kMaxBiased,
                        kIntegerBit | kQuietBit | (mantissa << 11));
   }
-  if (field == 0) {
-    if (mantissa == 0) {
-      return zero(negative);
-    }
-    // A double subnormal is a normal extended value.
-    const int lz = std::countl_zero(mantissa);
-    const int e = -1011 - lz; // mantissa * 2^-1074 = (mantissa << lz) * 2^(e - 63)
-    return from_fields(
-        static_cast<std::uint16_t>(sign_field(negative) | static_cast<unsigned>(e + kBias)),
-        mantissa << lz);
+  if (mantissa == 0) {
+    return zero(negative);
   }
-  return from_fields(static_cast<std::uint16_t>(sign_field(negative) |
-                                                static_cast<unsigned>(field - 1023 + kBias)),
-                     kIntegerBit | (mantissa << 11));
-}
-
-SoftExtended SoftExtended::from_u64(std::uint64_t u) noexcept {
-  if (u == 0) {
-    return {};
-  }
-  const int lz = std::countl_zero(u);
-  return from_fields(static_cast<std::uint16_t>(63 - lz + kBias), u << lz);
+  // A double subnormal is a normal extended value.
+  const int lz = std::countl_zero(mantissa);
+  const int e = -1011 - lz; // mantissa * 2^-1074 = (mantissa << lz) * 2^(e - 63)
+  return from_fields(
+      static_cast<std::uint16_t>(sign_field(negative) | static_cast<unsigned>(e + kBias)),
+      mantissa << lz);
 }
 
 SoftExtended SoftExtended::pow10(int n) noexcept {
@@ -474,21 +463,9 @@ SoftExtended SoftExtended::pow10(int n) noexcept {
   return kPowers[static_cast<std::size_t>(n)];
 }
 
-double SoftExtended::to_double() const noexcept {
-  const uint64_t sign = is_negative(*this) ? uint64_t{1} << 63 : 0;
-  const int field = exponent(*this) + 1023;
-  if (is_normal(*this) && field >= 1 && field <= 0x7FE) [[likely]] {
-    // A normal double before rounding: 11 bits go, rounded without a
-    // branch. Adding the significand, integer bit included, onto the field
-    // less one carries a round-up to 2^53 into the exponent, and one past
-    // the largest double into infinity, as the bits of a double do.
-    const uint64_t m = significand_ >> 11;
-    const uint64_t rest = significand_ << 53;
-    const uint64_t up =
-        static_cast<uint64_t>(rest > kHalf) | (static_cast<uint64_t>(rest == kHalf) & m & 1);
-    return std::bit_cast<double>(sign | ((static_cast<uint64_t>(field - 1) << 52) + m + up));
-  }
+double SoftExtended::unusual_to_double() const noexcept {
   const Unpacked a = unpack(*this);
+  const uint64_t sign = a.negative ? uint64_t{1} << 63 : 0;
   switch (a.kind) {
   case Kind::Zero:
     return std::bit_cast<double>(sign);

@@ -107,6 +107,39 @@ SoftExtended scaled_decimal(const char *digits, std::size_t count, Tail tail, st
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// The short decimals, read with one operation. Let D be the mantissa's
+// integer and q its exponent. When D < 2^64 and |q| <= 27:
+// - D converts exactly: it fits the 64-bit significand.
+// - 10^|q| = 5^|q| * 2^|q| is exact, as 5^27 < 2^64 fits the significand.
+// - The multiply and the divide round their exact result once, to
+//   nearest-even (the multiply forms the whole 128-bit product, the divide
+//   finds the round and sticky bits from its exact remainder). So
+//   D * 10^q, or D / 10^-q, is the value of the decimal correctly rounded:
+//   the very bits the exact path below gives, there being only one such.
+// - Neither overflow nor the subnormal range can arise: 1 <= D < 2^64 puts
+//   the value between 10^-27 > 2^-90 and 2^64 * 10^27 < 2^154, far inside
+//   the normal range (2^-16382 to 2^16384), so overflow stays false.
+// - The sign of zero does not arise either: a zero mantissa never comes
+//   here, and the text has no sign.
+// A mantissa of 20 digits may still pass 2^64; that one, like any other,
+// takes the exact path.
+constexpr std::size_t kShortDigits = 20; // 2^64 - 1 has 20 digits
+constexpr std::int64_t kShortExponent = 27;
+
+// D from its count digits, or false when it passes 2^64 - 1.
+bool short_mantissa(const char *digits, std::size_t count, uint64_t &value) {
+  uint64_t d = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto digit = static_cast<uint64_t>(digits[i] - '0');
+    if (d > (~uint64_t{0} - digit) / 10) {
+      return false;
+    }
+    d = d * 10 + digit;
+  }
+  value = d;
+  return true;
+}
+
 } // namespace
 
 SoftExtended SoftExtended::from_decimal(const char *text, bool &overflow) noexcept {
@@ -155,6 +188,12 @@ SoftExtended SoftExtended::from_decimal(const char *text, bool &overflow) noexce
   }
   const auto n = static_cast<std::size_t>(last_nonzero - first + 1);
   const std::int64_t q = magnitude - static_cast<std::int64_t>(n);
+  uint64_t mantissa = 0;
+  if (n <= kShortDigits && q >= -kShortExponent && q <= kShortExponent &&
+      short_mantissa(first, n, mantissa)) {
+    const SoftExtended d = from_u64(mantissa);
+    return q >= 0 ? d * pow10(static_cast<int>(q)) : d / pow10(static_cast<int>(-q));
+  }
   SoftExtended r;
   if (n <= kQuickDigits) {
     r = scaled_decimal(first, n, Tail::Nothing, q);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace quadsolve {
@@ -30,8 +31,25 @@ class SoftExtended {
 public:
   constexpr SoftExtended() = default;
 
-  static SoftExtended from_double(double d) noexcept;
-  static SoftExtended from_u64(std::uint64_t u) noexcept;
+  // Both exact. Inline, with the rare doubles (zeros, subnormals,
+  // infinities, NaNs) out of line: the solver converts five values a
+  // solve, two of them constants.
+  static SoftExtended from_double(double d) noexcept {
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    const auto field = static_cast<unsigned>((bits >> 52) & 0x7FF);
+    if (field - 1 < 0x7FE) [[likely]] {
+      return {static_cast<std::uint16_t>(((bits >> 63) << 15) | (field - 1023 + kBias)),
+              kIntegerBit | (bits << 11)};
+    }
+    return from_unusual_double(d);
+  }
+  static constexpr SoftExtended from_u64(std::uint64_t u) noexcept {
+    if (u == 0) {
+      return {};
+    }
+    const int lz = std::countl_zero(u);
+    return {static_cast<std::uint16_t>(63 - lz + kBias), u << lz};
+  }
   // 10^n, exact for 0 <= n <= 27 (5^27 < 2^64).
   static SoftExtended pow10(int n) noexcept;
   // See NativeExtended::from_decimal: the correctly rounded value of
@@ -40,8 +58,25 @@ public:
   static SoftExtended from_decimal(const char *text, bool &overflow) noexcept;
 
   // Rounded once to a double, nearest-even, subnormals included; infinite
-  // when beyond the double range.
-  [[nodiscard]] double to_double() const noexcept;
+  // when beyond the double range. Inline for a value in the normal range
+  // of doubles, as the solver stores four a solve.
+  [[nodiscard]] double to_double() const noexcept {
+    const int field = (sign_exponent_ & kExponentMask) - kBias + 1023;
+    if (field >= 1 && field <= 0x7FE) [[likely]] {
+      // 11 bits go, rounded without a branch (whether a value rounds up is
+      // as good as random). Adding the significand, integer bit included,
+      // onto the field less one carries a round-up to 2^53 into the
+      // exponent, and one past the largest double into infinity, as the
+      // bits of a double do.
+      const std::uint64_t m = significand_ >> 11;
+      const std::uint64_t rest = significand_ << 53;
+      const std::uint64_t up = static_cast<std::uint64_t>(rest > kIntegerBit) |
+                               (static_cast<std::uint64_t>(rest == kIntegerBit) & m & 1);
+      const std::uint64_t sign = static_cast<std::uint64_t>(sign_exponent_ & kSignBit) << 48;
+      return std::bit_cast<double>(sign | ((static_cast<std::uint64_t>(field - 1) << 52) + m + up));
+    }
+    return unusual_to_double();
+  }
 
   friend SoftExtended operator+(SoftExtended x, SoftExtended y) noexcept;
   friend SoftExtended operator-(SoftExtended x, SoftExtended y) noexcept;
@@ -71,6 +106,11 @@ public:
   static constexpr int kBias = 16383;
 
 private:
+  static constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+
+  static SoftExtended from_unusual_double(double d) noexcept;
+  [[nodiscard]] double unusual_to_double() const noexcept;
+
   constexpr SoftExtended(std::uint16_t sign_exponent, std::uint64_t significand) noexcept
       : significand_(significand), sign_exponent_(sign_exponent) {}
 

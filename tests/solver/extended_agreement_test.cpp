@@ -3,6 +3,8 @@
 // must give the same bits for every solve: random coefficients of every
 // magnitude, compared on the stored values, not just on their rendering.
 #include "extended.h"
+#include "extended_bits.h"
+#include "short_decimals.h"
 #include "soft_extended.h"
 #include "solve_impl.h"
 #include "text_to_float_impl.h"
@@ -104,6 +106,40 @@ TEST(ExtendedAgreement, NativeAndMpfrSolvesGiveTheSameBits) {
 
 TEST(ExtendedAgreement, NativeAndMpfrReadingsGiveTheSameBits) {
   readings_agree_with_native<MpfrExtended>(4932);
+}
+
+// The portable type's reading of short decimals (one multiply or divide
+// where the mantissa is below 2^64 and the exponent within 27) held to
+// MPFR's and the unit's, on all 80 bits: the portable value is carried
+// into MPFR exactly (a 64-bit integer times a power of two well inside
+// the double range, as every short decimal's is) and must equal it there.
+::testing::AssertionResult short_reading_agrees(const std::string &text) {
+  bool overflow = false;
+  const SoftExtended soft = SoftExtended::from_decimal(text.c_str(), overflow);
+  const SoftExtended native = from_native(NativeExtended::from_decimal(text.c_str(), overflow));
+  if (soft.sign_exponent() != native.sign_exponent() ||
+      soft.significand() != native.significand()) {
+    return ::testing::AssertionFailure() << text << ": the portable type and the x87 unit differ";
+  }
+  const MpfrExtended mpfr = MpfrExtended::from_decimal(text.c_str(), overflow);
+  const int e = (soft.sign_exponent() & SoftExtended::kExponentMask) - SoftExtended::kBias;
+  const MpfrExtended carried = soft.is_zero() ? MpfrExtended::from_u64(0)
+                                              : MpfrExtended::from_u64(soft.significand()) *
+                                                    MpfrExtended::from_double(std::ldexp(1.0, e - 63));
+  if (!(mpfr - carried).is_zero()) {
+    return ::testing::AssertionFailure() << text << ": the portable type and MPFR differ";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(ExtendedAgreement, ShortDecimalReadingsOfThePortableTypeAsMpfrAndTheUnitRoundThem) {
+  for (const char *text : kShortDecimalEdges) {
+    EXPECT_TRUE(short_reading_agrees(text));
+  }
+  std::mt19937_64 rng(64);
+  for (int i = 0; i < 100000; ++i) {
+    ASSERT_TRUE(short_reading_agrees(random_short_decimal(rng)));
+  }
 }
 #endif
 

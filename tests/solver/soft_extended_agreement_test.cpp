@@ -9,6 +9,7 @@
 // portable type follows the unit's choice of NaN, so nothing is excused.
 #include "extended_bits.h"
 #include "native_extended.h"
+#include "short_decimals.h"
 #include "soft_extended.h"
 
 #include <array>
@@ -380,6 +381,19 @@ TEST_F(SoftAgreement, DecimalReadingsAHairFromAValueTheFormatHolds) {
   }
   for (std::size_t nines = 1; nines <= 120; ++nines) { // 1 - 10^-nines
     ASSERT_TRUE(read_alike(std::string(nines, '9') + "e-" + std::to_string(nines)));
+  }
+}
+
+// Mantissas below 2^64 with exponents within 27 are read by one multiply
+// or divide; the others next to them are not. Both alike must be the
+// unit's correctly rounded reading.
+TEST_F(SoftAgreement, ShortDecimalReadingsOnBothSidesOfTheOneOperationWay) {
+  for (const char *text : kShortDecimalEdges) {
+    EXPECT_TRUE(read_alike(text));
+  }
+  std::mt19937_64 rng(27);
+  for (int i = 0; i < 200000; ++i) {
+    ASSERT_TRUE(read_alike(random_short_decimal(rng)));
   }
 }
 
