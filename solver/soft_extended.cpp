@@ -197,8 +197,8 @@ inline SoftExtended add_finite(bool x_negative, int x_e, uint64_t x_sig, bool y_
   const uint64_t swap_mask = 0 - static_cast<uint64_t>(swap);
   const uint64_t big = x_sig ^ ((x_sig ^ y_sig) & swap_mask);
   const uint64_t small = y_sig ^ ((x_sig ^ y_sig) & swap_mask);
-  const int e = swap ? y_e : x_e;
-  const bool negative = swap ? y_negative : x_negative;
+  const int e = x_e ^ ((x_e ^ y_e) & -static_cast<int>(swap));
+  const bool negative = x_negative != ((x_negative != y_negative) & swap);
   // The smaller aligned below the larger in 128 bits. Past that, its bits
   // are folded into the lowest one: it is then at least 2^64 times
   // smaller, so the result moves by at most one place and that bit stays
@@ -223,7 +223,7 @@ inline SoftExtended add_finite(bool x_negative, int x_e, uint64_t x_sig, bool y_
   const uint64_t sum_lo = (bl >> carry) | ((sum << 63) & (0 - carry)) | (bl & carry);
   // The difference, shifted up until its top bit is set.
   uint64_t diff_lo = 0 - bl;
-  uint64_t diff_hi = big - bh - (bl != 0 ? 1 : 0);
+  uint64_t diff_hi = big - bh - static_cast<uint64_t>(bl != 0);
   const bool subtract = x_negative != y_negative;
   if (subtract & (diff_hi == 0)) [[unlikely]] {
     if (diff_lo == 0) {
@@ -347,6 +347,9 @@ U128 difference(U128 a, U128 b) { return {a.hi - b.hi - (a.lo < b.lo ? 1 : 0), a
 // guess is above the root is as good as random.
 std::pair<uint64_t, U128> isqrt_128(U128 n) {
   const double guess = std::sqrt(static_cast<double>(static_cast<std::int64_t>(n.hi >> 1)) * 0x1p65);
+  // Ready while the integers below are worked out: the step then waits on
+  // a product, not on a division.
+  const double half_reciprocal = 0.5 / guess;
   // guess lies in [2^63, 2^64]: less 2^63, exactly, it converts as signed.
   constexpr double kBelow2To64 = 0x1.fffffffffffffp63;
   uint64_t q = (uint64_t{1} << 63) +
@@ -360,8 +363,8 @@ std::pair<uint64_t, U128> isqrt_128(U128 n) {
   const uint64_t diff_lo = (wrapped.lo ^ flip) - flip;
   const uint64_t diff_hi = (wrapped.hi ^ flip) + (flip & (wrapped.lo == 0 ? 1 : 0));
   const double step = (static_cast<double>(static_cast<std::int64_t>(diff_hi)) * 0x1p64 +
-                       static_cast<double>(static_cast<std::int64_t>(diff_lo >> 1)) * 2.0) /
-                      guess * 0.5;
+                       static_cast<double>(static_cast<std::int64_t>(diff_lo >> 1)) * 2.0) *
+                      half_reciprocal;
   // Bounded only so that the conversion is defined whatever happens (and
   // by comparisons, which compile to one instruction each, not by fmin and
   // fmax, which are calls).
