@@ -61,13 +61,18 @@ struct Unpacked {
   return u;
 }
 
+// A condition as 0 or 1.
+inline uint64_t bit(bool b) { return static_cast<uint64_t>(b); }
+
 // Exponent fields 1 to 0x7FFE: finite, nonzero, not subnormal.
 inline bool is_normal(SoftExtended x) {
   return static_cast<unsigned>(x.sign_exponent() & SoftExtended::kExponentMask) - 1U <
          static_cast<unsigned>(kMaxBiased - 1);
 }
 
-inline bool is_negative(SoftExtended x) { return (x.sign_exponent() & SoftExtended::kSignBit) != 0; }
+inline bool is_negative(SoftExtended x) {
+  return (x.sign_exponent() & SoftExtended::kSignBit) != 0;
+}
 
 // The unbiased exponent of a normal value.
 inline int exponent(SoftExtended x) {
@@ -193,12 +198,13 @@ int normalize(uint64_t &hi, uint64_t &lo) {
 // difference are both formed, and one is taken.
 inline SoftExtended add_finite(bool x_negative, int x_e, uint64_t x_sig, bool y_negative, int y_e,
                                uint64_t y_sig) {
-  const bool swap = (x_e < y_e) | ((x_e == y_e) & (x_sig < y_sig));
-  const uint64_t swap_mask = 0 - static_cast<uint64_t>(swap);
+  // bit() keeps each flag a number, so that they combine without a branch.
+  const uint64_t swap = bit(x_e < y_e) | (bit(x_e == y_e) & bit(x_sig < y_sig));
+  const uint64_t swap_mask = 0 - swap;
   const uint64_t big = x_sig ^ ((x_sig ^ y_sig) & swap_mask);
   const uint64_t small = y_sig ^ ((x_sig ^ y_sig) & swap_mask);
-  const int e = x_e ^ ((x_e ^ y_e) & -static_cast<int>(swap));
-  const bool negative = x_negative != ((x_negative != y_negative) & swap);
+  const int e = x_e ^ ((x_e ^ y_e) & static_cast<int>(swap_mask));
+  const bool negative = (bit(x_negative) ^ (bit(x_negative != y_negative) & swap)) != 0;
   // The smaller aligned below the larger in 128 bits. Past that, its bits
   // are folded into the lowest one: it is then at least 2^64 times
   // smaller, so the result moves by at most one place and that bit stays
@@ -225,7 +231,7 @@ inline SoftExtended add_finite(bool x_negative, int x_e, uint64_t x_sig, bool y_
   uint64_t diff_lo = 0 - bl;
   uint64_t diff_hi = big - bh - static_cast<uint64_t>(bl != 0);
   const bool subtract = x_negative != y_negative;
-  if (subtract & (diff_hi == 0)) [[unlikely]] {
+  if ((bit(subtract) & bit(diff_hi == 0)) != 0) [[unlikely]] {
     if (diff_lo == 0) {
       return zero(false); // x - x is +0 when rounding to nearest
     }
@@ -303,8 +309,7 @@ inline SoftExtended divide_finite(bool negative, int e, uint64_t a, uint64_t b) 
   // sticky bit without a second division: above half, half|1; exactly
   // half, half; below it and nonzero, 1; zero, 0.
   const uint64_t other = b - r;
-  const uint64_t rest =
-      (static_cast<uint64_t>(r >= other) << 63) | static_cast<uint64_t>((r != 0) & (r != other));
+  const uint64_t rest = (static_cast<uint64_t>(r >= other) << 63) | (bit(r != 0) & bit(r != other));
   return round_pack(negative, e - 1 + static_cast<int>(ge), q, rest);
 }
 
@@ -346,15 +351,15 @@ U128 difference(U128 a, U128 b) { return {a.hi - b.hi - (a.lo < b.lo ? 1 : 0), a
 // below 2^63 (unsigned conversions branch on the top bit): whether the
 // guess is above the root is as good as random.
 std::pair<uint64_t, U128> isqrt_128(U128 n) {
-  const double guess = std::sqrt(static_cast<double>(static_cast<std::int64_t>(n.hi >> 1)) * 0x1p65);
+  const double guess =
+      std::sqrt(static_cast<double>(static_cast<std::int64_t>(n.hi >> 1)) * 0x1p65);
   // Ready while the integers below are worked out: the step then waits on
   // a product, not on a division.
   const double half_reciprocal = 0.5 / guess;
   // guess lies in [2^63, 2^64]: less 2^63, exactly, it converts as signed.
   constexpr double kBelow2To64 = 0x1.fffffffffffffp63;
-  uint64_t q = (uint64_t{1} << 63) +
-               static_cast<uint64_t>(
-                   static_cast<std::int64_t>((guess < kBelow2To64 ? guess : kBelow2To64) - 0x1p63));
+  uint64_t q = (uint64_t{1} << 63) + static_cast<uint64_t>(static_cast<std::int64_t>(
+                                         (guess < kBelow2To64 ? guess : kBelow2To64) - 0x1p63));
   const U128 first = mul_64x64(q, q);
   const bool above = less(n, first);
   // |n - q^2|, below 2^78: the wrapped difference, negated when q is above.
@@ -374,14 +379,14 @@ std::pair<uint64_t, U128> isqrt_128(U128 n) {
   const uint64_t moved = q + (s ^ flip);
   q = !above && moved < q ? ~uint64_t{0} : moved;
   U128 square = mul_64x64(q, q);
-  while (less(n, square)) [[unlikely]] {
+  while (less(n, square)) {
     --q;
     square = mul_64x64(q, q);
   }
   U128 rem = difference(n, square);
   // (q + 1)^2 <= n exactly when n - q^2 >= 2q + 1, that is when it is
   // above 2q.
-  while (less(U128{q >> 63, q << 1}, rem)) [[unlikely]] {
+  while (less(U128{q >> 63, q << 1}, rem)) {
     rem = difference(rem, U128{q >> 63, (q << 1) | 1});
     ++q;
   }
@@ -411,7 +416,7 @@ SoftExtended square_root(SoftExtended x) {
   const auto [root, rem] = isqrt_128(n);
   // sqrt(n) >= root + 1/2 exactly when n - root^2 > root; it is never equal
   // to it, so there is no tie.
-  const auto above_half = static_cast<uint64_t>((rem.hi != 0) | (rem.lo > root));
+  const uint64_t above_half = bit(rem.hi != 0) | bit(rem.lo > root);
   const auto inexact = static_cast<uint64_t>((rem.hi | rem.lo) != 0);
   return round_pack(false, k + 63, root, (above_half << 63) | inexact);
 }

@@ -123,9 +123,10 @@ TEST(ExtendedAgreement, NativeAndMpfrReadingsGiveTheSameBits) {
   }
   const MpfrExtended mpfr = MpfrExtended::from_decimal(text.c_str(), overflow);
   const int e = (soft.sign_exponent() & SoftExtended::kExponentMask) - SoftExtended::kBias;
-  const MpfrExtended carried = soft.is_zero() ? MpfrExtended::from_u64(0)
-                                              : MpfrExtended::from_u64(soft.significand()) *
-                                                    MpfrExtended::from_double(std::ldexp(1.0, e - 63));
+  const MpfrExtended carried = soft.is_zero()
+                                   ? MpfrExtended::from_u64(0)
+                                   : MpfrExtended::from_u64(soft.significand()) *
+                                         MpfrExtended::from_double(std::ldexp(1.0, e - 63));
   if (!(mpfr - carried).is_zero()) {
     return ::testing::AssertionFailure() << text << ": the portable type and MPFR differ";
   }
