@@ -134,13 +134,7 @@ TEST(ExtendedAgreement, NativeAndMpfrReadingsGiveTheSameBits) {
 }
 
 TEST(ExtendedAgreement, ShortDecimalReadingsOfThePortableTypeAsMpfrAndTheUnitRoundThem) {
-  for (const char *text : kShortDecimalEdges) {
-    EXPECT_TRUE(short_reading_agrees(text));
-  }
-  std::mt19937_64 rng(64);
-  for (int i = 0; i < 100000; ++i) {
-    ASSERT_TRUE(short_reading_agrees(random_short_decimal(rng)));
-  }
+  EXPECT_TRUE(on_short_decimals(64, 100000, short_reading_agrees));
 }
 #endif
 

@@ -7,6 +7,7 @@
 // just past, ties) and random ones on both sides of those edges.
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 
@@ -62,6 +63,24 @@ inline std::string random_short_decimal(std::mt19937_64 &rng) {
   text += 'e';
   text += std::to_string(static_cast<int>(rng() % 61) - 30);
   return text;
+}
+
+// check (text -> AssertionResult) on every edge, then on count random
+// short decimals drawn from seed; the first failure, or success.
+template <class Check>
+::testing::AssertionResult on_short_decimals(std::uint64_t seed, int count, Check check) {
+  for (const char *text : kShortDecimalEdges) {
+    if (::testing::AssertionResult r = check(text); !r) {
+      return r;
+    }
+  }
+  std::mt19937_64 rng(seed);
+  for (int i = 0; i < count; ++i) {
+    if (::testing::AssertionResult r = check(random_short_decimal(rng)); !r) {
+      return r;
+    }
+  }
+  return ::testing::AssertionSuccess();
 }
 
 } // namespace quadsolve::test

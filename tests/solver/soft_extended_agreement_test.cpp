@@ -388,13 +388,7 @@ TEST_F(SoftAgreement, DecimalReadingsAHairFromAValueTheFormatHolds) {
 // or divide; the others next to them are not. Both alike must be the
 // unit's correctly rounded reading.
 TEST_F(SoftAgreement, ShortDecimalReadingsOnBothSidesOfTheOneOperationWay) {
-  for (const char *text : kShortDecimalEdges) {
-    EXPECT_TRUE(read_alike(text));
-  }
-  std::mt19937_64 rng(27);
-  for (int i = 0; i < 200000; ++i) {
-    ASSERT_TRUE(read_alike(random_short_decimal(rng)));
-  }
+  EXPECT_TRUE(on_short_decimals(27, 200000, read_alike));
 }
 
 TEST_F(SoftAgreement, DecimalReadingsAtTheEdgesOfTheRange) {
