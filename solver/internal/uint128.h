@@ -3,7 +3,7 @@
 
 // 128-bit unsigned arithmetic for the portable extended type: products by
 // the compiler's 128-bit integer where it has one, elsewhere (32-bit
-// targets) from 32-bit halves; quotients from those products.
+// targets, WebAssembly) from 32-bit halves; quotients from those products.
 // QUADSOLVE_SOFT_EXTENDED_PORTABLE forces the second way, so that a build
 // here tests the code the 32-bit targets run.
 //   mul_64x64(2^63, 6)              -> {hi 3, lo 0}
@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <utility>
 
-#if defined(__SIZEOF_INT128__) && !defined(QUADSOLVE_SOFT_EXTENDED_PORTABLE)
+// WebAssembly has the type but no instruction for its product: the
+// compiler calls a routine that does what the halves below do, and the
+// call costs as much again.
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__) && !defined(QUADSOLVE_SOFT_EXTENDED_PORTABLE)
 #define QUADSOLVE_SOFT_EXTENDED_INT128 1
 #else
 #define QUADSOLVE_SOFT_EXTENDED_INT128 0
