@@ -196,8 +196,10 @@ int normalize(uint64_t &hi, uint64_t &lo) {
 // as random for everyday operands, so the everyday case (exponents less
 // than 64 apart) selects by masks instead of branching: the sum and the
 // difference are both formed, and one is taken.
-inline SoftExtended add_finite(bool x_negative, int x_e, uint64_t x_sig, bool y_negative, int y_e,
-                               uint64_t y_sig) {
+// Inlined by force into the operators: the compiler would keep it one
+// call deeper, as three callers share it.
+[[gnu::always_inline]] inline SoftExtended add_finite(bool x_negative, int x_e, uint64_t x_sig,
+                                                      bool y_negative, int y_e, uint64_t y_sig) {
   // bit() keeps each flag a number, so that they combine without a branch.
   const uint64_t swap = bit(x_e < y_e) | (bit(x_e == y_e) & bit(x_sig < y_sig));
   const uint64_t swap_mask = 0 - swap;
