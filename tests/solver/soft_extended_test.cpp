@@ -3,11 +3,13 @@
 // zeros, exact conversions, and decimal readings whose rounding hangs on a
 // digit far beyond what a short reading would look at.
 #include "soft_extended.h"
+#include "uint128.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,39 @@ TEST(SoftExtended, StoresToDoubleWithOneRounding) {
   for (const Row &r : rows) {
     EXPECT_EQ(std::bit_cast<std::uint64_t>(r.x.to_double()), std::bit_cast<std::uint64_t>(r.d))
         << std::hexfloat << r.d;
+  }
+}
+
+// The division of two words by one, checked by its defining property
+// (quotient * d + remainder is the dividend, the remainder below d), on
+// divisors of every width: the reciprocal it divides by is built from a
+// table and three refinements, each with its own edge cases.
+TEST(SoftExtended, DividesTwoWordsByOneExactly) {
+  std::mt19937_64 rng(128);
+  for (int i = 0; i < 2'000'000; ++i) {
+    std::uint64_t d = rng() >> (rng() % 64);
+    switch (i % 8) {
+    case 0:
+      d |= kTop;
+      break;
+    case 1:
+      d = i % 3 == 0 ? ~std::uint64_t{0} : std::uint64_t{1} << (rng() % 64);
+      break;
+    case 2:
+      d = (kTop >> (rng() % 64)) + 1;
+      break;
+    default:
+      break;
+    }
+    d = d == 0 ? 1 : d;
+    const std::uint64_t hi = i % 5 == 0 ? d - 1 : rng() % d;
+    const std::uint64_t lo = i % 7 == 0 ? ~std::uint64_t{0} : rng();
+    const auto [q, r] = detail::div_128_by_64(hi, lo, d);
+    const detail::U128 p = detail::mul_64x64(q, d);
+    const std::uint64_t sum_lo = p.lo + r;
+    const std::uint64_t sum_hi = p.hi + (sum_lo < r ? 1 : 0);
+    ASSERT_TRUE(r < d && sum_hi == hi && sum_lo == lo)
+        << std::hex << hi << ':' << lo << " / " << d << " gave " << q << ", " << r;
   }
 }
 
