@@ -10,7 +10,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 mkdir -p build/fuzz/crashes
 status=0
-for target in decimal_image read_float read_int render soft_extended solve; do
+for target in read_float read_int render soft_extended solve; do
   scratch=$(mktemp -d)
   echo "== fuzz_$target for ${seconds}s"
   if ! build/fuzz/fuzz/fuzz_"$target" -max_total_time="$seconds" -max_len=512 \

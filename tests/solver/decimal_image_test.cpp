@@ -4,6 +4,7 @@
 // the exact decimal is short enough, to the rounding worked out in 64-bit
 // integers.
 #include "decimal_image.h"
+#include "neighbours.h"
 
 #include <array>
 #include <bit>
@@ -90,16 +91,7 @@ TEST(DecimalImage, GivesTheKnownImages) {
 // its neighbours.
 TEST(DecimalImage, MatchesTheLibraryOnEdgeValues) {
   std::vector<double> values = {5e-324, 0x0.fffffffffffffp-1022, DBL_MIN, DBL_MAX};
-  const auto around = [&](double x) {
-    double lo = x;
-    double hi = x;
-    for (int i = 0; i < 3; ++i) {
-      values.push_back(lo);
-      values.push_back(hi);
-      lo = std::nextafter(lo, 0.0);
-      hi = std::nextafter(hi, HUGE_VAL);
-    }
-  };
+  const auto around = [&](double x) { add_with_neighbours(values, x, 2); };
   for (int x = -1074; x <= 1023; ++x) {
     around(std::ldexp(1.0, x));
   }
