@@ -42,7 +42,7 @@ namespace quadsolve {
 // floor(x * log10(2)) is (x * 1292913986) >> 32 for every x the doubles
 // give (-1074 <= x <= 1023): 1292913986 / 2^32 is log10(2) less at most
 // 2^-33, an error below 1.3e-7 over that range, while x * log10(2) comes
-// no nearer an integer than 4.5e-4 (its nearest approach, at x = -485,
+// no nearer an integer than 4.5e-4 (its nearest approach, at x = +-485,
 // follows from the convergents 146/485 and 643/2136 of log10(2)), and for
 // x = 0 both are 0.
 //

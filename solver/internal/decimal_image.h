@@ -18,7 +18,8 @@
 //                             (9.99999999999999999733e152: a carry)
 //   decimal_image(5e-324)  -> "494065645841246544", E -323
 // Exact for every positive double, subnormals included; no table, no
-// allocation, no throw.
+// allocation, no throw. It works on the stack, in two of the solver's big
+// numbers (BigNum).
 
 #include <array>
 
