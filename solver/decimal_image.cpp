@@ -23,7 +23,7 @@ namespace quadsolve {
 // [10^17, 10^19): its integer part q has 18 or 19 digits.
 //
 // v * 10^k = m * 5^k * 2^(e+k) is a ratio of integers, worked out exactly:
-// - k >= 0: m * 5^k, shifted left by e + k when that is positive (then v
+// - k >= 0: m * 5^k, shifted left by e + k when that is not negative (then v
 //   is an integer and nothing is dropped), or else split at bit -(e + k):
 //   q is the bits above, the fraction the bits below.
 // - k < 0 (E0 >= 19): e + k >= 0 there, since v >= 10^(E0-1) and
@@ -47,11 +47,13 @@ namespace quadsolve {
 // x = 0 both are 0.
 //
 // Buffer bounds: E0 runs from -323 (5e-324) to 308 (the largest double),
-// so 0 <= k <= 341 or 1 <= -k <= 290. The largest numbers built are
-// m * 5^341 < 2^846, m * 2^(e+k) = v * 2^k < 2^1024, and 5^290 < 2^674,
-// each shifted by at most 31 bits to normalize the divisor: 33 limbs at
-// most, far inside a BigNum. q < 10^19 < 2^64 fits a 64-bit word, and the
-// quotient of the division fits the three limbs it may have.
+// so 0 <= k <= 341 or 1 <= -k <= 290. Where |k| <= 27, 5^|k| < 2^63 and
+// two 64-bit words hold every number (the bounds are beside that code).
+// Beyond, the largest numbers built are m * 5^341 < 2^846,
+// m * 2^(e+k) = v * 2^k < 2^1024, and 5^290 < 2^674, each shifted by at
+// most 31 bits to normalize the divisor: 33 limbs at most, far inside a
+// BigNum. q < 10^19 < 2^64 fits a word, and the quotient of the division
+// fits the three limbs it may have.
 
 namespace {
 
@@ -63,6 +65,18 @@ constexpr int kSignificandBits = 52;
 constexpr int kExponentBias = 1075; // with the significand read as an integer
 constexpr int kMinExponent = 1 - kExponentBias;
 
+// 5^0 to 5^27, the powers of five below 2^63.
+constexpr int kMaxWordPow5 = 27;
+constexpr std::array<std::uint64_t, kMaxWordPow5 + 1> kPow5 = [] {
+  std::array<std::uint64_t, kMaxWordPow5 + 1> t{};
+  std::uint64_t p = 1;
+  for (auto &x : t) {
+    x = p;
+    p *= 5;
+  }
+  return t;
+}();
+
 // Where the dropped fraction lies against one half of a unit of q.
 enum class Rest { Zero, BelowHalf, Half, AboveHalf };
 
@@ -71,9 +85,69 @@ struct Scaled {
   Rest rest = Rest::Zero;
 };
 
+// From the fraction's first bit and whether any bit below it is set.
+Rest rest_from_bits(bool half_bit, bool below) {
+  if (!half_bit) {
+    return below ? Rest::BelowHalf : Rest::Zero;
+  }
+  return below ? Rest::AboveHalf : Rest::Half;
+}
+
+// From a remainder r over a divisor d: whether r is zero, and the sign of
+// 2r - d.
+Rest rest_from_remainder(bool zero, int twice_against_divisor) {
+  if (zero) {
+    return Rest::Zero;
+  }
+  if (twice_against_divisor == 0) {
+    return Rest::Half;
+  }
+  return twice_against_divisor < 0 ? Rest::BelowHalf : Rest::AboveHalf;
+}
+
 int floor_log10_pow2(int x) {
   constexpr std::int64_t kLog10Of2Times2To32 = 1292913986;
   return static_cast<int>((x * kLog10Of2Times2To32) >> 32); // arithmetic shift: a floor
+}
+
+// k >= 0: m * 5^k < 2^53 * 2^63 = 2^116. When e + k >= 0 the value is an
+// integer below 10^19, so m * 5^k fits a word and the shift keeps it
+// there. Otherwise the split is at t = -(e + k) bits, and a quotient of at
+// least 57 bits from at most 116 leaves t <= 59.
+Scaled scale_small_power_up(std::uint64_t m, int shift, int k) {
+  const detail::U128 x = detail::mul_64x64(m, kPow5[static_cast<std::size_t>(k)]);
+  if (shift >= 0) {
+    assert(x.hi == 0 && shift < 64);
+    return {x.lo << static_cast<unsigned>(shift), Rest::Zero};
+  }
+  const auto t = static_cast<unsigned>(-shift);
+  assert(t >= 1 && t <= 59 && (x.hi >> t) == 0);
+  const std::uint64_t fraction = x.lo & ((std::uint64_t{1} << t) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (t - 1);
+  return {(x.hi << (64 - t)) | (x.lo >> t),
+          rest_from_bits((fraction & half) != 0, (fraction & (half - 1)) != 0)};
+}
+
+// k < 0: m * 2^(e+k) = q * 5^-k + r with q < 2^64 and 5^-k < 2^63, so the
+// dividend is below 2^127 and its high word below the divisor, as a
+// division of two words by one needs; 2r < 2 * 5^-k fits a word.
+Scaled scale_small_power_down(std::uint64_t m, int shift, int k) {
+  const std::uint64_t d = kPow5[static_cast<std::size_t>(-k)];
+  assert(shift >= 0 && shift < 128);
+  const auto s = static_cast<unsigned>(shift);
+  detail::U128 num;
+  if (s >= 64) {
+    num.hi = m << (s - 64);
+  } else if (s > 0) {
+    num.hi = m >> (64 - s);
+    num.lo = m << s;
+  } else {
+    num.lo = m;
+  }
+  assert(num.hi < d);
+  const auto [q, r] = detail::div_128_by_64(num.hi, num.lo, d);
+  const int c = 2 * r < d ? -1 : (2 * r == d ? 0 : 1);
+  return {q, rest_from_remainder(r == 0, c)};
 }
 
 BigNum big_from(std::uint64_t v) {
@@ -90,25 +164,16 @@ Scaled split_bits(const BigNum &x, std::size_t t) {
   const std::size_t q_bits = x.bit_length() - t;
   assert(q_bits >= 57 && q_bits <= 64);
   const detail::U128 top = x.top_bits();
-  Scaled s;
+  std::uint64_t q = top.hi;
   std::uint64_t fraction = top.lo; // the fraction's top 64 bits
   bool below = false;              // any set bit under those
-  if (q_bits == 64) {
-    s.q = top.hi;
-  } else {
+  if (q_bits < 64) {
     const auto n = static_cast<unsigned>(q_bits);
-    s.q = top.hi >> (64 - n);
+    q = top.hi >> (64 - n);
     fraction = (top.hi << n) | (top.lo >> (64 - n));
     below = (top.lo << n) != 0;
   }
-  const bool half_bit = (fraction >> 63) != 0;
-  const bool rest_bits = (fraction << 1) != 0 || below;
-  if (!half_bit) {
-    s.rest = rest_bits ? Rest::BelowHalf : Rest::Zero;
-  } else {
-    s.rest = rest_bits ? Rest::AboveHalf : Rest::Half;
-  }
-  return s;
+  return {q, rest_from_bits((fraction >> 63) != 0, (fraction << 1) != 0 || below)};
 }
 
 // num / den, for a quotient below 2^64.
@@ -118,27 +183,27 @@ Scaled divide(BigNum &num, BigNum &den) {
   num.shift_left(z);
   const std::array<std::uint32_t, 3> quotient = num.divide_normalized(den);
   assert(quotient[2] == 0);
-  Scaled s;
-  s.q = (std::uint64_t{quotient[1]} << 32) | quotient[0];
-  if (num.is_zero()) {
-    s.rest = Rest::Zero;
-  } else {
-    num.shift_left(1);
-    const int c = num.compare(den);
-    s.rest = c < 0 ? Rest::BelowHalf : c == 0 ? Rest::Half : Rest::AboveHalf;
-  }
-  return s;
+  const std::uint64_t q = (std::uint64_t{quotient[1]} << 32) | quotient[0];
+  const bool zero = num.is_zero();
+  num.shift_left(1);
+  return {q, rest_from_remainder(zero, num.compare(den))};
 }
 
+// The magnitudes from 10^-10 to 10^46, everyday ones among them, take
+// the two-word ways; the rest the big numbers.
 Scaled scale(std::uint64_t m, int e, int k) {
   const int shift = e + k;
-  if (k >= 0) {
+  if (k >= 0 && k <= kMaxWordPow5) {
+    return scale_small_power_up(m, shift, k);
+  }
+  if (k < 0 && -k <= kMaxWordPow5) {
+    return scale_small_power_down(m, shift, k);
+  }
+  if (k > 0) {
+    // Below 10^-10 nothing is an integer: e + k < 0.
+    assert(shift < 0);
     BigNum x = big_from(m);
     detail::mul_pow5(x, k);
-    if (shift >= 0) {
-      x.shift_left(static_cast<std::size_t>(shift));
-      return split_bits(x, 0);
-    }
     return split_bits(x, static_cast<std::size_t>(-shift));
   }
   assert(shift >= 0);
