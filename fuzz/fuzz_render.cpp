@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Rendering: never fails for a finite double, always gives one of the two
 // layouts, and is a fixed point: the rendered text, read back, renders the
-// same; the text is within half a unit of its last kept digit; and the
-// short way in integers gives exactly what the 18-digit image gives.
+// same; the text is within half a unit of its last kept digit; the short
+// way in integers gives exactly what the 18-digit image gives; and that
+// image is what std::to_chars makes of the magnitude, rounded from its
+// exact binary value, ties to even.
+#include "decimal_image.h"
 #include "extended.h"
 #include "float_to_text.h"
 #include "float_to_text_impl.h"
@@ -11,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -55,6 +59,21 @@ bool well_formed(const std::string &s) {
   return s.size() - e - 1 >= 2 && digits(s, e + 1, s.size()) && std::atoi(s.c_str() + e + 1) >= 4;
 }
 
+// The same digits and exponent as to_chars with 17 decimals gives:
+// "d.ddddddddddddddddde+XXX".
+bool image_matches_library(double magnitude) {
+  const quadsolve::DecimalImage img = quadsolve::decimal_image(magnitude);
+  constexpr int kDecimals = quadsolve::kImageDigits - 1;
+  std::array<char, 32> buf{};
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
+                                 std::chars_format::scientific, kDecimals);
+  const char *exp = &buf[2 + kDecimals + 1];
+  int x = 0;
+  std::from_chars(*exp == '+' ? exp + 1 : exp, res.ptr, x);
+  return res.ec == std::errc() && img.digits[0] == buf[0] &&
+         std::memcmp(&img.digits[1], &buf[2], kDecimals) == 0 && img.exponent == x + 1;
+}
+
 } // namespace
 
 using quadsolve::fuzz::check;
@@ -67,6 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::memcpy(&v, data, sizeof v);
   if (!std::isfinite(v)) {
     return 0;
+  }
+  if (v != 0.0) {
+    check(image_matches_library(std::fabs(v)));
   }
   const std::string text = quadsolve::render(v);
   std::array<char, quadsolve::kMaxRenderedLength> by_image{};

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "float_to_text.h"
+#include "decimal_image.h"
 #include "float_to_text_impl.h"
 
 #include <array>
@@ -14,7 +15,6 @@ namespace quadsolve {
 
 namespace {
 
-constexpr int kImageDigits = 18;
 constexpr int kMaxSignificant = 4;
 constexpr int kFractionDigits = 2;
 constexpr int kLargestFixedExponent = 4;
@@ -39,28 +39,6 @@ private:
   char *out_;
   std::size_t n_ = 0;
 };
-
-// The magnitude's first 18 significant digits, correctly rounded from its
-// exact binary value, and E with 10^(E-1) <= that image < 10^E.
-struct Image {
-  std::array<char, kImageDigits> digits{};
-  int exponent = 0;
-};
-
-Image decimal_image(double magnitude) {
-  // "d.ddddddddddddddddde+XXX": at most 1 + 1 + 17 + 5 characters.
-  std::array<char, 32> buf{};
-  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
-                                 std::chars_format::scientific, kImageDigits - 1);
-  Image img;
-  img.digits[0] = buf[0];
-  std::memcpy(&img.digits[1], &buf[2], kImageDigits - 1);
-  const char *exp = buf.data() + 2 + (kImageDigits - 1) + 1; // past the 'e'
-  int x = 0;
-  std::from_chars(exp[0] == '+' ? exp + 1 : exp, res.ptr, x);
-  img.exponent = x + 1;
-  return img;
-}
 
 // "0.00": every value that keeps no nonzero digit, with no minus sign.
 std::size_t render_zero(char *out, DecimalSeparator sep) {
@@ -247,7 +225,7 @@ std::size_t render_by_image(char *out, double v, DecimalSeparator sep) noexcept 
   if (v == 0.0) {
     return render_zero(out, sep);
   }
-  const Image img = decimal_image(std::fabs(v));
+  const DecimalImage img = decimal_image(std::fabs(v));
   int e = img.exponent;
   const int k = std::min(e + kFractionDigits, kMaxSignificant);
   if (k < 0) {

@@ -2,6 +2,7 @@
 #include "extended_types.h"
 #include "float_to_text.h"
 #include "float_to_text_impl.h"
+#include "neighbours.h"
 
 #include <array>
 #include <cfloat>
@@ -102,16 +103,7 @@ TEST(FloatToText, NeverOverrunsItsBuffer) {
 TEST(FloatToText, ShortWayAgreesWithTheImageEverywhere) {
   std::mt19937_64 rng(7);
   std::vector<double> values;
-  const auto around = [&](double x) {
-    double lo = x;
-    double hi = x;
-    for (int i = 0; i < 4; ++i) {
-      values.push_back(lo);
-      values.push_back(hi);
-      lo = std::nextafter(lo, 0.0);
-      hi = std::nextafter(hi, HUGE_VAL);
-    }
-  };
+  const auto around = [&](double x) { add_with_neighbours(values, x, 3); };
   for (int p = -5; p <= 20; ++p) {
     around(std::pow(10.0, p));
   }

@@ -2,6 +2,7 @@
 // The worked examples in the solver's header comments, exactly as written
 // there, so that the documentation cannot drift from the code.
 #include "big_num.h"
+#include "decimal_image.h"
 #include "decimal_separator.h"
 #include "decimal_text.h"
 #include "extended_bits.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <tuple>
 
@@ -77,6 +79,19 @@ TEST(HeaderExamples, RoundAndPack) {
   EXPECT_EQ(one.significand(), 1ULL << 63);
   const SoftExtended tie = detail::round_and_pack(false, 0, 1ULL << 63, 1ULL << 63);
   EXPECT_EQ(tie.significand(), 1ULL << 63);
+}
+
+TEST(HeaderExamples, DecimalImage) {
+  const auto image = [](double v) {
+    const DecimalImage img = decimal_image(v);
+    return std::string(img.digits.data(), img.digits.size()) + " E" + std::to_string(img.exponent);
+  };
+  EXPECT_EQ(image(1.0), "100000000000000000 E1");
+  EXPECT_EQ(image(0.1), "100000000000000006 E0");
+  EXPECT_EQ(image(2.675), "267499999999999982 E1");
+  EXPECT_EQ(image(0x1p-27), "745058059692382812 E-8");
+  EXPECT_EQ(image(0x1.317e5ef3ab327p+508), "100000000000000000 E154");
+  EXPECT_EQ(image(5e-324), "494065645841246544 E-323");
 }
 
 TEST(HeaderExamples, DecimalText) {
