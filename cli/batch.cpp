@@ -34,7 +34,8 @@ BatchStatus run_one_worker(ByteSource &in, ByteSink &sink, DecimalSeparator sep,
     if (filled > max_line_bytes || !buf.reserve(std::max(filled + kReadBlock, kReadBlock * 4))) {
       return out.flush() ? BatchStatus::LineTooLong : BatchStatus::WriteError;
     }
-    const std::ptrdiff_t got = in.read(buf.data() + filled, buf.size() - filled);
+    const std::size_t asked = buf.size() - filled;
+    const std::ptrdiff_t got = in.read(buf.data() + filled, asked);
     if (got < 0) {
       out.flush();
       return BatchStatus::ReadError;
@@ -63,6 +64,11 @@ BatchStatus run_one_worker(ByteSource &in, ByteSink &sink, DecimalSeparator sep,
       const auto end = static_cast<std::size_t>(static_cast<const char *>(nl) - buf.data());
       solve_line(std::string_view(buf.data() + start, end - start));
       start = scanned = end + 1;
+    }
+    if (static_cast<std::size_t>(got) < asked) {
+      // The next read may wait for input that comes only once these
+      // answers have been seen, as from a program that asks line by line.
+      out.flush();
     }
     scanned = filled;
     if (start != 0) { // else the unfinished line stays where it is, uncopied

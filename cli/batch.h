@@ -23,7 +23,7 @@ struct BatchConfig {
   // With several workers: the input is cut into chunks of whole lines of
   // about this many bytes (a line longer than that makes a chunk of its
   // own, uncopied).
-  std::size_t chunk_bytes = std::size_t{1} << 17;
+  std::size_t chunk_bytes = std::size_t{1} << 16;
   // A line of which more than this many bytes arrive without its line end
   // is reported as too long, as when memory runs out.
   std::size_t max_line_bytes = std::numeric_limits<std::size_t>::max();
@@ -39,21 +39,24 @@ struct BatchConfig {
 // A UTF-8 byte-order mark at the very start of the input is skipped.
 //
 // With several workers the output is byte for byte what one writes. The
-// reader cuts the input into chunks and numbers each chunk's first line;
-// each worker answers a chunk of its own, and a chunk's answers go out as
-// soon as every earlier chunk's have, the rest are held meanwhile. With
-// jobs 4 and 128 KiB chunks on an input of 10 MB:
-//   at most 8 chunks are in flight (2 a worker), each holding its input
-//   and at most 2 MiB of answers (16 times the chunk) while it waits its
-//   turn: memory stays near 17 MiB for any input size; a 50 MB line is one
-//   chunk, read in place, whose answer is written as it is made.
-// Workers are started as chunks arrive faster than the ones running can
+// reader cuts the input into chunks of whole lines, numbering each chunk's
+// first line as it counts the line ends; each worker answers a chunk of
+// its own. The chunk that is first in input order writes its answers as
+// it makes them; the others hold theirs until every earlier chunk's are
+// out, and a chunk whose held answers reach 16 times its size waits its
+// turn. So with jobs 4 and 64 KiB chunks, on 10 MB or 10 GB of input:
+//   at most 8 chunks in flight (2 a worker), each 64 KiB of input and at
+//   most 1 MiB of held answers, and a 64 KiB output block a worker: about
+//   9 MiB at most, whatever the input's size or the answers' length. A
+//   50 MB line makes a chunk of its own, read in place, never copied; its
+//   answer is written as it is made once its turn comes.
+// Workers are started only as chunks come faster than the running ones
 // take them: a small input, or one typed line by line, uses one. A chunk
-// is handed over as soon as a read returns less than was asked for, so
-// answers to lines that trickle in through a pipe are not held back.
-// Reading, writing and too-long lines fail as with one worker: the lines
-// before the failure are answered and written (a write failure stops all
-// workers), with the same status.
+// goes out as soon as a read returns less than was asked for, so answers
+// to lines that trickle in through a pipe are written without waiting for
+// a chunk to fill. Reading, writing and too-long lines fail as with one
+// worker: the lines before the failure are answered and written, with the
+// same status; a failed write stops every worker.
 BatchStatus run_batch(ByteSource &in, ByteSink &sink, DecimalSeparator sep,
                       const BatchConfig &config = {});
 

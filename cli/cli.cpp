@@ -30,9 +30,14 @@ constexpr std::string_view kHelp =
     "  --batch        read lines A<TAB>B<TAB>C from standard input and write\n"
     "                 one JSON object a line: {\"result\":...} or\n"
     "                 {\"error\":KIND,\"message\":...}\n"
+#ifdef QUADSOLVE_CLI_THREADS
     "  --jobs=N       with --batch: solve on N workers side by side, 1 to 256\n"
     "                 (default: the processors the program may run on); the\n"
     "                 output is the same whatever N is\n"
+#else
+    "  --jobs=N       with --batch: 1 to 256; this system has no threads, so\n"
+    "                 the lines are solved one by one whatever N is\n"
+#endif
     "  --             end of options: every argument after it is a coefficient\n"
     "\n"
     "Exit status: 0 solved (in batch mode: every line answered), 1 the solve\n"

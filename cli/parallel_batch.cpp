@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +25,26 @@ namespace quadsolve::cli {
 namespace {
 
 constexpr std::size_t kChunksPerWorker = 2;
+
+// The line feeds in [p, end), eight bytes at a step: a byte of w ^ LF
+// that is zero is one; (x & 0x7F..) + 0x7F.. sets a byte's top bit for
+// every low bit set, | x for the top one, so exactly the zero bytes keep
+// it clear (no carry crosses bytes, as no byte sum exceeds 0xFE).
+std::size_t count_line_feeds(const char *p, const char *end) {
+  constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7FU;
+  constexpr std::uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0AU;
+  std::size_t n = 0;
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, sizeof w);
+    const std::uint64_t x = w ^ kLineFeeds;
+    n += static_cast<std::size_t>(std::popcount(~(((x & kLows) + kLows) | x) & ~kLows));
+  }
+  for (; p < end; ++p) {
+    n += *p == '\n' ? 1 : 0;
+  }
+  return n;
+}
 constexpr std::size_t kHeldPerChunkByte = 16;
 
 // Whole lines of the input, with the number of the first.
@@ -48,7 +69,8 @@ public:
   Pipeline(ByteSink &sink, DecimalSeparator sep, const BatchConfig &config)
       : sink_(sink), sep_(sep), jobs_(std::min(config.jobs, kMaxJobs)),
         max_in_flight_(jobs_ * kChunksPerWorker),
-        held_limit_(std::max(config.chunk_bytes, std::size_t{1}) * kHeldPerChunkByte) {}
+        chunk_bytes_(std::max(config.chunk_bytes, std::size_t{1})),
+        held_limit_(chunk_bytes_ * kHeldPerChunkByte) {}
   Pipeline(const Pipeline &) = delete;
   Pipeline &operator=(const Pipeline &) = delete;
   ~Pipeline() { finish(); }
@@ -88,6 +110,7 @@ private:
   DecimalSeparator sep_;
   unsigned jobs_;
   std::size_t max_in_flight_;
+  std::size_t chunk_bytes_;
   std::size_t held_limit_;
 
   std::mutex mutex_;
@@ -254,7 +277,7 @@ void Pipeline::done(Chunk *chunk, InputBuffer used) {
   std::unique_lock lock(mutex_);
   chunk->solved = true;
   // A buffer grown for a long line is given back, not kept.
-  if (used.size() <= held_limit_ && spare_inputs_.size() < max_in_flight_) {
+  if (used.size() <= 2 * chunk_bytes_ && spare_inputs_.size() < max_in_flight_) {
     spare_inputs_.push_back(std::move(used));
   }
   // head_ stays at a chunk until its held answers are out, so that the
@@ -360,7 +383,7 @@ BatchStatus Reader::run() {
     // the number of its first line before any worker sees it; a count
     // over the block is several times faster than a search for each.
     const char *const data = chunk_->input.data();
-    const auto found = static_cast<std::size_t>(std::count(data + scanned, data + filled_, '\n'));
+    const std::size_t found = count_line_feeds(data + scanned, data + filled_);
     if (found != 0) {
       lines_ += found;
       std::size_t last = filled_;
