@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -25,11 +26,16 @@ namespace quadsolve::cli {
 namespace {
 
 constexpr std::size_t kChunksPerWorker = 2;
+// What a chunk may hold of its answers while it waits for its turn, in
+// times its size: everyday answers are about 8 times their lines.
+constexpr std::size_t kHeldPerChunk = 16;
 
-// The line feeds in [p, end), eight bytes at a step: a byte of w ^ LF
-// that is zero is one; (x & 0x7F..) + 0x7F.. sets a byte's top bit for
-// every low bit set, | x for the top one, so exactly the zero bytes keep
-// it clear (no carry crosses bytes, as no byte sum exceeds 0xFE).
+// The line feeds in [p, end), eight bytes a step. In x = w ^ 0x0A.. a
+// line feed is a zero byte. (x & 0x7F..) + 0x7F.. sets a byte's top bit
+// when any of its low seven bits is set (each byte's sum is at most 0xFE,
+// so nothing carries into the next), and | x sets it when its own top bit
+// is: the top bit stays clear in exactly the zero bytes.
+//   "ab\ncd\n\nx" -> 3
 std::size_t count_line_feeds(const char *p, const char *end) {
   constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7FU;
   constexpr std::uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0AU;
@@ -45,7 +51,6 @@ std::size_t count_line_feeds(const char *p, const char *end) {
   }
   return n;
 }
-constexpr std::size_t kHeldPerChunkByte = 16;
 
 // Whole lines of the input, with the number of the first.
 struct Chunk {
@@ -70,7 +75,10 @@ public:
       : sink_(sink), sep_(sep), jobs_(std::min(config.jobs, kMaxJobs)),
         max_in_flight_(jobs_ * kChunksPerWorker),
         chunk_bytes_(std::max(config.chunk_bytes, std::size_t{1})),
-        held_limit_(chunk_bytes_ * kHeldPerChunkByte) {}
+        held_limit_(chunk_bytes_ * kHeldPerChunk) {
+    spare_held_.reserve(max_in_flight_);
+    spare_inputs_.reserve(max_in_flight_);
+  }
   Pipeline(const Pipeline &) = delete;
   Pipeline &operator=(const Pipeline &) = delete;
   ~Pipeline() { finish(); }
@@ -101,6 +109,7 @@ private:
   // Takes the next chunk not yet taken, if there is one, and answers it.
   bool solve_next(ChunkSink &sink, OutputBuffer &out);
   void done(Chunk *chunk, InputBuffer used);
+  bool make_room(Chunk &chunk);
   void keep_spare(std::string held);
   bool put(std::string_view data);
   void fail();
@@ -141,17 +150,7 @@ bool Pipeline::ChunkSink::write(std::string_view data) {
     }
     // Beyond its share a chunk waits for its turn, so that memory stays
     // bounded even where the answers are far longer than the lines.
-    if (chunk->held.size() + data.size() <= p.held_limit_) {
-      if (chunk->held.empty()) {
-        // Room for the whole share at once: a growing string would copy
-        // itself into fresh pages time and again.
-        if (p.spare_held_.empty()) {
-          chunk->held.reserve(p.held_limit_);
-        } else {
-          chunk->held = std::move(p.spare_held_.back());
-          p.spare_held_.pop_back();
-        }
-      }
+    if (chunk->held.size() + data.size() <= p.held_limit_ && p.make_room(*chunk)) {
       chunk->held.append(data);
       return true;
     }
@@ -163,6 +162,30 @@ bool Pipeline::ChunkSink::write(std::string_view data) {
   lock.lock();
   p.keep_spare(std::move(held));
   return ok;
+}
+
+// Under mutex_. Room for the chunk's whole share at once, as a string
+// that grew would copy itself into fresh pages time and again; false
+// when memory runs out, and the chunk then waits for its turn instead.
+bool Pipeline::make_room(Chunk &chunk) {
+  if (chunk.held.capacity() >= held_limit_) {
+    return true;
+  }
+  if (!spare_held_.empty()) {
+    chunk.held = std::move(spare_held_.back());
+    spare_held_.pop_back();
+    return true;
+  }
+#ifdef __cpp_exceptions
+  try {
+    chunk.held.reserve(held_limit_);
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+#else
+  chunk.held.reserve(held_limit_);
+#endif
+  return true;
 }
 
 // Under mutex_.
