@@ -278,7 +278,7 @@ bool Pipeline::solve_next(ChunkSink &sink, OutputBuffer &out) {
     if (failed_ || next_take_ == end_seq()) {
       return false;
     }
-    chunk = in_flight_[next_take_ - head_].get();
+    chunk = in_flight_[static_cast<std::size_t>(next_take_ - head_)].get();
     ++next_take_;
   }
   sink.chunk = chunk;
