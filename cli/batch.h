@@ -36,15 +36,18 @@ struct BatchConfig {
 //   abc<TAB>1<TAB>1     -> {"error":"EConvertError","message":"'abc' is not a valid floating point value"}
 //   (an empty line 7)   -> {"error":"input","message":"line 7: expected 3 tab-separated fields, found 1"}
 // clang-format on
-// A UTF-8 byte-order mark at the very start of the input is skipped.
+// A UTF-8 byte-order mark at the very start of the input is skipped. The
+// answers to a read that returned less than was asked for (a pipe holding
+// no more for now) are written before the next read: a program that writes
+// a line and waits for its answer gets it.
 //
 // With several workers the output is byte for byte what one writes. The
 // reader cuts the input into chunks of whole lines, numbering each chunk's
 // first line as it counts the line ends; each worker answers a chunk of
-// its own. The chunk that is first in input order writes its answers as
-// it makes them; the others hold theirs until every earlier chunk's are
-// out, and a chunk whose held answers reach 16 times its size waits its
-// turn. So with jobs 4 and 64 KiB chunks, on 10 MB or 10 GB of input:
+// its own. The earliest chunk not yet written writes its answers as it
+// makes them; the others hold theirs until every earlier chunk's are out,
+// and a chunk whose held answers reach 16 times its size waits its turn.
+// So with jobs 4 and 64 KiB chunks, on 10 MB or 10 GB of input:
 //   at most 8 chunks in flight (2 a worker), each 64 KiB of input and at
 //   most 1 MiB of held answers, and a 64 KiB output block a worker: about
 //   9 MiB at most, whatever the input's size or the answers' length. A
@@ -52,11 +55,11 @@ struct BatchConfig {
 //   answer is written as it is made once its turn comes.
 // Workers are started only as chunks come faster than the running ones
 // take them: a small input, or one typed line by line, uses one. A chunk
-// goes out as soon as a read returns less than was asked for, so answers
-// to lines that trickle in through a pipe are written without waiting for
-// a chunk to fill. Reading, writing and too-long lines fail as with one
-// worker: the lines before the failure are answered and written, with the
-// same status; a failed write stops every worker.
+// goes out as soon as a read returns less than was asked for, so lines
+// that trickle in are not kept waiting for a chunk to fill. Reading,
+// writing and too-long lines fail as with one worker: the lines before
+// the failure are answered and written, with the same status; a failed
+// write stops every worker.
 BatchStatus run_batch(ByteSource &in, ByteSink &sink, DecimalSeparator sep,
                       const BatchConfig &config = {});
 
