@@ -4,11 +4,30 @@
 #include "byte_io.h"
 #include "solve.h"
 
+#include <cstddef>
+#include <limits>
+
 namespace quadsolve::cli {
 
 // LineTooLong: a line did not fit in memory; the lines before it are
 // answered.
 enum class BatchStatus { Ok, ReadError, WriteError, LineTooLong };
+
+// The most workers --jobs may ask for.
+inline constexpr unsigned kMaxJobs = 256;
+
+struct BatchConfig {
+  // Workers that solve lines side by side; 1 solves them on the calling
+  // thread. Where the system has no threads, every value means 1.
+  unsigned jobs = 1;
+  // With several workers: the input is cut into chunks of whole lines of
+  // about this many bytes (a line longer than that makes a chunk of its
+  // own, uncopied).
+  std::size_t chunk_bytes = std::size_t{1} << 16;
+  // A line of which more than this many bytes arrive without its line end
+  // is reported as too long, as when memory runs out.
+  std::size_t max_line_bytes = std::numeric_limits<std::size_t>::max();
+};
 
 // Reads lines "A<TAB>B<TAB>C" (LF or CRLF; the last line may lack its line
 // end) and writes one JSON object a line, in input order:
@@ -17,7 +36,31 @@ enum class BatchStatus { Ok, ReadError, WriteError, LineTooLong };
 //   abc<TAB>1<TAB>1     -> {"error":"EConvertError","message":"'abc' is not a valid floating point value"}
 //   (an empty line 7)   -> {"error":"input","message":"line 7: expected 3 tab-separated fields, found 1"}
 // clang-format on
-// A UTF-8 byte-order mark at the very start of the input is skipped.
-BatchStatus run_batch(ByteSource &in, ByteSink &sink, DecimalSeparator sep);
+// A UTF-8 byte-order mark at the very start of the input is skipped. The
+// answers to a read that returned less than was asked for (a pipe holding
+// no more for now) are written before the next read: a program that writes
+// a line and waits for its answer gets it.
+//
+// With several workers the output is byte for byte what one writes. The
+// reader cuts the input into chunks of whole lines, numbering each chunk's
+// first line as it counts the line ends; each worker answers a chunk of
+// its own. The earliest chunk not yet written writes its answers as it
+// makes them; the others hold theirs until every earlier chunk's are out,
+// and a chunk whose held answers reach 16 times its size waits its turn.
+// So with jobs 4 and 64 KiB chunks, on 10 MB or 10 GB of input:
+//   at most 8 chunks in flight (2 a worker), each 64 KiB of input and at
+//   most 1 MiB of held answers, and a 64 KiB output block a worker: about
+//   9 MiB at most, whatever the input's size or the answers' length. A
+//   50 MB line makes a chunk of its own, read in place, never copied; its
+//   answer is written as it is made once its turn comes.
+// Workers are started only as chunks come faster than the running ones
+// take them: a small input, or one typed line by line, uses one. A chunk
+// goes out as soon as a read returns less than was asked for, so lines
+// that trickle in are not kept waiting for a chunk to fill. Reading,
+// writing and too-long lines fail as with one worker: the lines before
+// the failure are answered and written, with the same status; a failed
+// write stops every worker.
+BatchStatus run_batch(ByteSource &in, ByteSink &sink, DecimalSeparator sep,
+                      const BatchConfig &config = {});
 
 } // namespace quadsolve::cli

@@ -3,6 +3,7 @@
 
 #include "batch.h"
 #include "options.h"
+#include "processors.h"
 #include "solve.h"
 #include "utf8.h"
 #include "version.h"
@@ -14,9 +15,10 @@ namespace quadsolve::cli {
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: quadsolve-cli [--separator=C] [--] A B C\n"
-                                    "       quadsolve-cli [--separator=C] --batch < lines\n"
-                                    "       quadsolve-cli --help | --version\n";
+constexpr std::string_view kUsage =
+    "usage: quadsolve-cli [--separator=C] [--] A B C\n"
+    "       quadsolve-cli [--separator=C] [--jobs=N] --batch < lines\n"
+    "       quadsolve-cli --help | --version\n";
 
 constexpr std::string_view kHelp =
     "Solves a*x^2 + b*x + c = 0 and prints the discriminant and the real roots.\n"
@@ -28,6 +30,14 @@ constexpr std::string_view kHelp =
     "  --batch        read lines A<TAB>B<TAB>C from standard input and write\n"
     "                 one JSON object a line: {\"result\":...} or\n"
     "                 {\"error\":KIND,\"message\":...}\n"
+#ifdef QUADSOLVE_CLI_THREADS
+    "  --jobs=N       with --batch: solve on N workers side by side, 1 to 256\n"
+    "                 (default: the processors the program may run on); the\n"
+    "                 output is the same whatever N is\n"
+#else
+    "  --jobs=N       with --batch: 1 to 256; this system has no threads, so\n"
+    "                 the lines are solved one by one whatever N is\n"
+#endif
     "  --             end of options: every argument after it is a coefficient\n"
     "\n"
     "Exit status: 0 solved (in batch mode: every line answered), 1 the solve\n"
@@ -91,7 +101,9 @@ int run_cli(std::span<const std::string_view> args, Streams io,
   }
   const DecimalSeparator sep = o.separator ? *o.separator : locale_separator();
   if (o.batch) {
-    return batch_exit_code(run_batch(io.in, io.out, sep), io.err);
+    BatchConfig config;
+    config.jobs = o.jobs ? *o.jobs : std::min(usable_processors(), kMaxJobs);
+    return batch_exit_code(run_batch(io.in, io.out, sep, config), io.err);
   }
   const std::string_view a = o.coefficients[0];
   const std::string_view b = o.coefficients[1];

@@ -16,6 +16,7 @@ struct Options {
   bool version = false;
   bool batch = false;
   std::optional<DecimalSeparator> separator; // none given: the locale's
+  std::optional<unsigned> jobs;              // none given: the usable processors
   std::vector<std::string_view> coefficients;
 };
 
@@ -30,6 +31,8 @@ struct ParsedOptions {
 //   {"--separator=,", "0,5", "-3", "4"} -> separator ",", coefficients 0,5 -3 4
 //   {"--", "--1", "2", "3"}            -> coefficients --1 2 3
 //   {"--frobnicate"}                   -> error "unknown option '--frobnicate'"
+//   {"--jobs=4", "--batch"}            -> batch with 4 workers
+//   {"--jobs=0", "--batch"}            -> error "invalid --jobs value '0': ..."
 ParsedOptions parse_options(std::span<const std::string_view> args);
 
 } // namespace quadsolve::cli

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "batch.h"
 #include "cli.h"
 #include "json_text.h"
 #include "options.h"
@@ -7,8 +8,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace quadsolve::cli::test {
@@ -48,6 +53,14 @@ TEST(Options, ParsesOptionsThenCoefficients) {
 
   const std::string_view a4[] = {"--frobnicate"};
   EXPECT_EQ(parse_options(a4).error, "unknown option '--frobnicate'");
+
+  const std::string_view a5[] = {"--jobs=256", "--batch"};
+  EXPECT_EQ(parse_options(a5).options->jobs, 256U);
+  const std::string_view a6[] = {"--batch"};
+  EXPECT_EQ(parse_options(a6).options->jobs, std::nullopt);
+  const std::string_view a7[] = {"--jobs=-1", "--batch"};
+  EXPECT_EQ(parse_options(a7).error,
+            "invalid --jobs value '-1': give a whole number of workers from 1 to 256");
 }
 
 TEST(Cli, PrintsTheResultWithLineFeeds) {
@@ -105,6 +118,17 @@ TEST(Cli, RejectsBadUsageWithExitCodeTwo) {
       {"--separator=\u3000", "1", "2", "3"},
       {"--batch", "1"},
       {"-3", "\xFF", "1"},
+      {"--jobs=2", "1", "2", "3"},
+      {"--jobs", "--batch"},
+      {"--jobs=", "--batch"},
+      {"--jobs=0", "--batch"},
+      {"--jobs=-2", "--batch"},
+      {"--jobs=+2", "--batch"},
+      {"--jobs= 2", "--batch"},
+      {"--jobs=2.0", "--batch"},
+      {"--jobs=two", "--batch"},
+      {"--jobs=257", "--batch"},
+      {"--jobs=4294967298", "--batch"},
   };
   for (const auto &args : bad) {
     const CliRun r = run(args);
@@ -272,6 +296,169 @@ TEST(Batch, EscapesEveryCharacterClassAsValidJson) {
   }
   // Non-ASCII goes out as it is, not as \u escapes.
   EXPECT_NE(r.out.find("'Ж'"), std::string::npos);
+}
+
+// Several workers: lines of every kind (answers, solver failures, input
+// errors that quote their line number, CRLF, a byte-order mark at the
+// start and one later as data, a line far longer than a chunk, no line end
+// at the very end), so that chunk boundaries fall everywhere among them.
+std::string mixed_lines() {
+  const std::string kinds[] = {"1\t-3\t2\n",
+                               "abc\t1\t1\r\n",
+                               "\n",
+                               "1\t2\n",
+                               "1\t2\t1\n",
+                               "0\t-1\t1\n",
+                               "\xFF\t1\t1\n",
+                               "2,5\t1\t1\n",
+                               "\xEF\xBB\xBF"
+                               "1\t-3\t2\n"};
+  std::string input = "\xEF\xBB\xBF";
+  for (int i = 0; i < 600; ++i) {
+    input += kinds[static_cast<std::size_t>(i * 7 % 9)];
+    if (i == 300) {
+      input += "1" + std::string(100000, '0') + "\t1\t1\n";
+    }
+  }
+  return input + "1\t0\t1";
+}
+
+struct BatchRun {
+  BatchStatus status;
+  std::string out;
+};
+
+BatchRun batch(ByteSource &in, unsigned jobs, std::size_t chunk_bytes,
+               std::size_t max_line_bytes = std::numeric_limits<std::size_t>::max()) {
+  StringSink out;
+  const BatchConfig config{jobs, chunk_bytes, max_line_bytes};
+  const BatchStatus status = run_batch(in, out, {}, config);
+  return {status, out.text};
+}
+
+BatchRun batch(const std::string &input, unsigned jobs, std::size_t chunk_bytes,
+               std::size_t read_size = 1 << 16,
+               std::size_t max_line_bytes = std::numeric_limits<std::size_t>::max()) {
+  StringSource in(input, read_size);
+  return batch(in, jobs, chunk_bytes, max_line_bytes);
+}
+
+TEST(ParallelBatch, WritesWhatOneWorkerWritesForAnyChunkAndReadSize) {
+  const std::string input = mixed_lines();
+  const BatchRun one = batch(input, 1, 1 << 17);
+  ASSERT_EQ(one.status, BatchStatus::Ok);
+  ASSERT_EQ(parse_lines(one.out).size(), 602U);
+  // A message far into the input numbers its line as one worker does.
+  ASSERT_NE(one.out.find("line 599: expected 3 tab-separated fields"), std::string::npos);
+  // A chunk of 1 byte is a chunk a line; 16 times that is all a waiting
+  // chunk may hold, so workers wait their turn at nearly every line.
+  for (const unsigned jobs : {2U, 3U, 8U}) {
+    for (const std::size_t chunk :
+         {std::size_t{1}, std::size_t{7}, std::size_t{300}, std::size_t{1} << 17}) {
+      for (const std::size_t read : {std::size_t{1}, std::size_t{13}, std::size_t{1} << 16}) {
+        if (read == 1 && chunk > 300) {
+          continue; // the same boundaries as with chunk 300, only slower
+        }
+        const BatchRun r = batch(input, jobs, chunk, read);
+        EXPECT_EQ(r.status, BatchStatus::Ok);
+        EXPECT_TRUE(r.out == one.out) << "jobs " << jobs << " chunk " << chunk << " read " << read;
+      }
+    }
+  }
+  // The mark alone, or split over reads, at the start of the input.
+  for (const std::string small : {"", "\xEF\xBB\xBF", "\xEF\xBB", "\xEF\xBB\xBF\n"}) {
+    EXPECT_EQ(batch(small, 4, 1, 1).out, batch(small, 1, 1, 1).out);
+  }
+}
+
+// Hands out its text, then fails.
+class FailingSource final : public ByteSource {
+public:
+  explicit FailingSource(std::string data) : data_(std::move(data)) {}
+  std::ptrdiff_t read(char *buf, std::size_t n) override {
+    if (pos_ == data_.size()) {
+      return -1;
+    }
+    const std::size_t k = std::min({n, std::size_t{100}, data_.size() - pos_});
+    std::memcpy(buf, data_.data() + pos_, k);
+    pos_ += k;
+    return static_cast<std::ptrdiff_t>(k);
+  }
+  [[nodiscard]] std::size_t read_so_far() const { return pos_; }
+
+private:
+  std::string data_;
+  std::size_t pos_ = 0;
+};
+
+// Takes the first `room` bytes, then fails every write.
+class FullSink final : public ByteSink {
+public:
+  explicit FullSink(std::size_t room) : room_(room) {}
+  bool write(std::string_view data) override {
+    if (data.size() > room_) {
+      return false;
+    }
+    room_ -= data.size();
+    text += data;
+    return true;
+  }
+  std::string text;
+
+private:
+  std::size_t room_;
+};
+
+TEST(ParallelBatch, AReadErrorWritesTheLinesBeforeIt) {
+  // The error comes after an unfinished line: it is dropped, as with one
+  // worker; every whole line before it is answered.
+  const std::string input = mixed_lines();
+  const std::string whole = input.substr(0, input.rfind('\n') + 1);
+  const std::string want = batch(whole, 1, 1 << 17).out;
+  for (const unsigned jobs : {1U, 2U, 8U}) {
+    FailingSource in(input);
+    const BatchRun r = batch(in, jobs, 64);
+    EXPECT_EQ(r.status, BatchStatus::ReadError) << jobs;
+    EXPECT_TRUE(r.out == want) << jobs;
+  }
+}
+
+TEST(ParallelBatch, AWriteErrorStopsEveryWorkerPromptly) {
+  std::string input;
+  for (int i = 0; i < 20000; ++i) {
+    input += "1\t-3\t2\n";
+  }
+  const std::string all = batch(input, 1, 1 << 17).out;
+  for (const unsigned jobs : {1U, 2U, 8U}) {
+    // Room for some lines and part of one.
+    FullSink out(1000);
+    FailingSource in(input);
+    const BatchConfig config{jobs, 64};
+    EXPECT_EQ(run_batch(in, out, {}, config), BatchStatus::WriteError) << jobs;
+    EXPECT_EQ(out.text, all.substr(0, out.text.size())) << jobs;
+    // A bounded read-ahead, not the whole input.
+    EXPECT_LT(in.read_so_far(), input.size() / 2) << jobs;
+  }
+}
+
+TEST(ParallelBatch, ALineTooLongWritesTheLinesBeforeIt) {
+  std::string before;
+  for (int i = 0; i < 50; ++i) {
+    before += i % 5 == 0 ? "x\t1\t1\n" : "1\t-3\t2\n";
+  }
+  const std::string input = before + std::string(5000, '1') + "\t1\t1\n1\t-3\t2\n";
+  const std::string want = batch(before, 1, 1 << 17).out;
+  // In reads smaller than the line, as from a pipe: the bound stands for
+  // the memory that runs out while the line is still arriving.
+  for (const unsigned jobs : {1U, 2U, 8U}) {
+    for (const std::size_t read : {std::size_t{7}, std::size_t{100}}) {
+      const BatchRun r = batch(input, jobs, 64, read, 1000);
+      EXPECT_EQ(r.status, BatchStatus::LineTooLong) << jobs << " " << read;
+      EXPECT_TRUE(r.out == want) << jobs << " " << read;
+    }
+  }
+  // Just within the bound it is a line like any other.
+  EXPECT_EQ(batch(input, 8, 64, 7, 6000).status, BatchStatus::Ok);
 }
 
 } // namespace

@@ -11,7 +11,10 @@ byte-order mark at the start). Making the lines takes longer than the
 reference's run: where the environment names a folder in
 QUADSOLVE_TEST_CACHE (CI does, for the several builds it checks), they are
 kept there under a hash of what makes them.
-usage: identity.py REFERENCE_CLI [RUNNER...] OTHER_CLI"""
+The reference answers on one worker; the other on its default number of
+workers (all the processors it may run on), or with --jobs=N,M,... once
+with each.
+usage: identity.py [--jobs=N,M,...] REFERENCE_CLI [RUNNER...] OTHER_CLI"""
 
 import hashlib
 import os
@@ -60,34 +63,46 @@ def cached_batch_input(sep, scale):
 
 
 def main():
-    if len(sys.argv) < 3:
+    args = sys.argv[1:]
+    jobs = [[]]
+    if args and args[0].startswith("--jobs="):
+        jobs = [["--jobs=" + n] for n in args.pop(0)[len("--jobs="):].split(",")]
+    if len(args) < 2:
         print(__doc__)
         return 2
-    reference, other = sys.argv[1], sys.argv[2:]
+    reference, other = args[0], args[1:]
     total = 0
     for sep, scale in ((".", 150), (",", 25)):
         data = cached_batch_input(sep, scale)
         lines = data.count(b"\n")
-        total += lines
-        want = subprocess.run([reference, "--separator=" + sep, "--batch"], input=data,
+        want = subprocess.run([reference, "--separator=" + sep, "--batch", "--jobs=1"], input=data,
                               capture_output=True, check=True, timeout=600).stdout
-        got = subprocess.run([*other, "--separator=" + sep, "--batch"], input=data,
-                             capture_output=True, check=True, timeout=600).stdout
-        if got != want:
-            got_lines, want_lines = got.split(b"\n"), want.split(b"\n")
-            for i, (g, w) in enumerate(zip(got_lines, want_lines)):
-                if g != w:
-                    print("line %d differs (separator %r)\n  other:     %r\n  reference: %r"
-                          % (i + 1, sep, g[:300], w[:300]))
-                    break
-            else:
-                print("%d lines against %d" % (len(got_lines), len(want_lines)))
-            print("0 passed, 1 failed")
-            return 1
-        print("separator %r: %d lines, %d bytes out, identical" % (sep, lines, len(want)))
+        for option in jobs:
+            total += lines
+            if not compare(other, sep, option, data, lines, want):
+                print("0 passed, 1 failed")
+                return 1
     print("%d lines identical" % total)
     print("1 passed, 0 failed")
     return 0
+
+
+def compare(other, sep, option, data, lines, want):
+    got = subprocess.run([*other, "--separator=" + sep, "--batch", *option], input=data,
+                         capture_output=True, check=True, timeout=600).stdout
+    if got != want:
+        got_lines, want_lines = got.split(b"\n"), want.split(b"\n")
+        for i, (g, w) in enumerate(zip(got_lines, want_lines)):
+            if g != w:
+                print("line %d differs (separator %r %s)\n  other:     %r\n  reference: %r"
+                      % (i + 1, sep, " ".join(option), g[:300], w[:300]))
+                break
+        else:
+            print("%d lines against %d" % (len(got_lines), len(want_lines)))
+        return False
+    print("separator %r %s: %d lines, %d bytes out, identical"
+          % (sep, " ".join(option) or "(default workers)", lines, len(want)))
+    return True
 
 
 if __name__ == "__main__":

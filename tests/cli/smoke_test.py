@@ -8,6 +8,7 @@ skipped, saying so, and one holds the point under ru_RU.UTF-8 instead.
 usage: python3 -m pytest smoke_test.py --cli=PROGRAM [--runner=ARG...] [--no-locale-data]"""
 
 import os
+import select
 import subprocess
 import tempfile
 
@@ -80,6 +81,28 @@ def test_batch(cli):
 
 def test_batch_empty(cli):
     assert cli("--batch")[:2] == (0, "")
+
+
+@pytest.mark.parametrize("jobs", [["--jobs=1"], ["--jobs=4"], []], ids=["one worker", "four", "default"])
+def test_batch_answers_each_line_before_reading_on(request, runner, jobs):
+    """A program that writes a line and waits for its answer before the
+    next one must get it: the answers to what has been read are not held
+    back while the batch waits for more input."""
+    proc = subprocess.Popen([*runner, request.config.getoption("--cli"), "--batch", *jobs],
+                            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    try:
+        for line in (b"1\t-3\t2\n", b"x\t1\t1\n"):
+            proc.stdin.write(line)
+            proc.stdin.flush()
+            ready, _, _ = select.select([proc.stdout], [], [], 30)
+            assert ready, "no answer to %r while the input stays open" % line
+            assert proc.stdout.readline().startswith(b'{"')
+        proc.stdin.close()
+        assert proc.wait(30) == 0
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait(10)
 
 
 def test_closed_pipe(request, runner):

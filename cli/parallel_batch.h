@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "batch.h"
+
+namespace quadsolve::cli {
+
+// run_batch with config.jobs > 1 workers, each on a thread of its own.
+BatchStatus run_parallel_batch(ByteSource &in, ByteSink &sink, DecimalSeparator sep,
+                               const BatchConfig &config);
+
+} // namespace quadsolve::cli
