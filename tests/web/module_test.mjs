@@ -98,8 +98,10 @@ test("capacity: texts at the limit are read whole, past it refused", async () =>
   assert.equal(solver.solve("0".repeat(cap - 1) + "1", "-3", "2").text,
                "Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00");
   // The longest text an edit box holds, 32,767 three-byte characters, and
-  // a text that fills the buffer: each quoted whole in its message.
-  for (const a of ["€".repeat(32767), "ж".repeat(cap / 2)]) {
+  // texts that fill the buffer (with two-byte characters, with four-byte
+  // ones that come back as surrogate pairs): each quoted whole in its
+  // message.
+  for (const a of ["€".repeat(32767), "ж".repeat(cap / 2), "😀".repeat(cap / 4)]) {
     assert.deepEqual(solver.solve(a, "1", "1"),
                      { ok: false, kind: "EConvertError", message: "'" + a + kValue });
   }
@@ -140,7 +142,12 @@ async function rawModule() {
   exports._initialize?.();
   const memory = () => new Uint8Array(exports.memory.buffer);
   const encoder = new TextEncoder();
-  const decoder = new TextDecoder();
+  // The answers are UTF-16LE.
+  const decoder = new TextDecoder("utf-16le");
+  const units = (pointer, length) => {
+    assert.equal(pointer % 2, 0, "an even pointer");
+    return decoder.decode(memory().subarray(pointer, pointer + 2 * length));
+  };
   return {
     q: exports,
     put(which, s) {
@@ -148,10 +155,9 @@ async function rawModule() {
       memory().set(b, exports.qs_input(which));
       return b.length;
     },
-    output: () => decoder.decode(
-        memory().subarray(exports.qs_output(), exports.qs_output() + exports.qs_output_length())),
-    kind: () => decoder.decode(
-        memory().subarray(exports.qs_kind(), exports.qs_kind() + exports.qs_kind_length())),
+    output: () => units(exports.qs_output(), exports.qs_output_length()),
+    kind: () => units(exports.qs_kind(), exports.qs_kind_length()),
+    separator: () => units(exports.qs_separator(), exports.qs_separator_length()),
     memory,
   };
 }
@@ -161,7 +167,8 @@ test("interface: exports, fault numbers, buffers", async () => {
   const module = new WebAssembly.Module(bytes);
   assert.deepEqual(WebAssembly.Module.exports(module).map((e) => e.name).sort(), [
     "_initialize", "memory", "qs_input", "qs_input_capacity", "qs_kind", "qs_kind_length",
-    "qs_output", "qs_output_length", "qs_separator_input", "qs_set_separator", "qs_solve",
+    "qs_output", "qs_output_length", "qs_separator", "qs_separator_input", "qs_separator_length",
+    "qs_set_separator", "qs_solve",
   ]);
   for (const i of WebAssembly.Module.imports(module)) {
     assert.equal(i.module, "wasi_snapshot_preview1", i.name);
@@ -177,8 +184,47 @@ test("interface: exports, fault numbers, buffers", async () => {
     assert.equal(m.kind(), kind);
     assert.equal(m.output(), message);
   }
+  // The worked example of the module's header comment.
   assert.equal(m.q.qs_solve(m.put(0, "1"), m.put(1, "-3"), m.put(2, "2")), 0);
+  assert.equal(m.q.qs_output_length(), 55);
+  assert.equal(m.output(), "Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00");
   assert.equal(m.kind(), "");
+  assert.equal(m.separator(), ".");
+});
+
+test("interface: bytes that are no UTF-8 come back as U+FFFD", async () => {
+  const m = await rawModule();
+  // Each ill-formed sequence is one U+FFFD, as the program's codec reads
+  // it; well-formed characters of every length around them are kept.
+  const rows = [
+    [[0xD0, 0xB6, 0xD0], "ж\uFFFD"], // a two-byte lead cut short at the end
+    [[0xD0, 0x41], "\uFFFDA"], // a two-byte lead before no continuation
+    [[0xC0, 0xAF], "\uFFFD\uFFFD"], // an overlong "/": two bad bytes
+    [[0xE2, 0x82, 0x41], "\uFFFDA"], // a three-byte character cut short
+    [[0xED, 0xA0, 0x80], "\uFFFD\uFFFD\uFFFD"], // an encoded surrogate
+    [[0xF0, 0x9F, 0x98, 0x80, 0xFF], "\u{1F600}\uFFFD"],
+    [[0xE2, 0x82, 0xAC, 0x80], "€\uFFFD"], // a stray continuation byte
+  ];
+  for (const [bytes, quoted] of rows) {
+    m.memory().set(bytes, m.q.qs_input(0));
+    assert.equal(m.q.qs_solve(bytes.length, 0, 0), 1, quoted);
+    assert.equal(m.output(), "'" + quoted + kValue, JSON.stringify(bytes));
+  }
+});
+
+test("interface: the separator in use", async () => {
+  const m = await rawModule();
+  const set = (s) => {
+    const b = new TextEncoder().encode(s);
+    m.memory().set(b, m.q.qs_separator_input());
+    return m.q.qs_set_separator(b.length);
+  };
+  for (const [s, accepted, shown] of [[",", 1, ","], ["\u066B", 1, "\u066B"],
+                                      ["\u{1D7CE}", 0, "."], ["\u{10100}", 1, "\u{10100}"],
+                                      ["..", 0, "."]]) {
+    assert.equal(set(s), accepted, JSON.stringify(s));
+    assert.equal(m.separator(), shown, JSON.stringify(s));
+  }
 });
 
 test("interface: lengths past a buffer are taken as its capacity", async () => {
