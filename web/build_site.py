@@ -4,7 +4,7 @@
 index.html with the form's controls from the stored form, form.css with
 their places and faces, the page's own files, the solver module, the web
 app manifest with its icons (the program's SVG icon, and its 192 and 512
-pixel renderings from ICON_DIR, where the build renders every size), and
+pixel renderings from ICON_DIR, as 192x192.png and 512x512.png), and
 the service worker with the list of files it keeps offline. The app's
 names and description are the program's facts (data/app.json).
 usage: build_site.py FORM.ui MODULE.wasm ICON_DIR OUTPUT_DIR"""
