@@ -37,8 +37,15 @@ COPIED = ("app.js", "application.js", "error_report.js", "failure.js", "form.js"
           "handler_guard.js", "layout_rules.js", "separator.js", "solver.js", "style.css",
           "stop.svg")
 # The page's one inline script, which the policy admits by its hash: it
-# starts the module's download as the page is read (application.js takes it up).
-MODULE_FETCH = 'window.quadsolveModule = fetch("quadsolve.wasm");'
+# starts the module's download as the page is read, and its compiling as
+# it comes, while the page's other files load (application.js takes both
+# up). The compiler reads a copy: the download itself goes to the service
+# worker on a first visit. An engine without the streaming compiler gets
+# a copy of the download instead, which loadSolver compiles.
+MODULE_FETCH = ('window.quadsolveModule = fetch("quadsolve.wasm"); '
+                'window.quadsolveCompiled = quadsolveModule.then((r) => '
+                '(r.ok && WebAssembly.compileStreaming ? WebAssembly.compileStreaming(r.clone()) '
+                ': r.clone()));')
 
 
 def fill(template, values):

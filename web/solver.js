@@ -62,6 +62,9 @@ async function instantiate(source, imports) {
     source = fetch(source);
   }
   source = await source;
+  if (source instanceof WebAssembly.Module) {
+    return WebAssembly.instantiate(source, imports);
+  }
   if (typeof Response !== "undefined" && source instanceof Response) {
     if (!source.ok) {
       throw new Error(`quadsolve.wasm: ${source.status} ${source.statusText} from ${source.url}`);
@@ -74,12 +77,13 @@ async function instantiate(source, imports) {
   if (source instanceof ArrayBuffer || ArrayBuffer.isView(source)) {
     return (await WebAssembly.instantiate(source, imports)).instance;
   }
-  throw new TypeError(
-      "loadSolver: the module's source is a URL, a Response, an ArrayBuffer or a Uint8Array");
+  throw new TypeError("loadSolver: the module's source is a URL, a Response, an ArrayBuffer, " +
+                      "a Uint8Array or a WebAssembly.Module");
 }
 
-// source: a URL (string or URL), a Response or a promise of one (served as
-// application/wasm), an ArrayBuffer or a Uint8Array of the module.
+// source: a URL (string or URL), a Response (served as application/wasm),
+// an ArrayBuffer or a Uint8Array of the module, the module compiled
+// (a WebAssembly.Module), or a promise of any of them.
 export async function loadSolver(source) {
   let memory = null;
   const instance = await instantiate(source, { [kWasi]: wasiStubs(() => memory) });

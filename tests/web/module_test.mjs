@@ -118,10 +118,13 @@ test("a lone surrogate is quoted as U+FFFD", async () => {
                    { ok: false, kind: "EConvertError", message: "'1\uFFFD" + kValue });
 });
 
-test("loadSolver takes an ArrayBuffer and a Response too", async () => {
+test("loadSolver takes an ArrayBuffer, a compiled module and a Response too", async () => {
   const buffer = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
   const fromBuffer = await loadSolver(buffer);
   assert.equal(fromBuffer.solve("1", "2", "1").ok, true);
+  // The page's way: compiled as it was downloaded, handed over as a promise.
+  const compiled = await loadSolver(WebAssembly.compile(bytes));
+  assert.equal(compiled.solve("1", "2", "1").ok, true);
   if (typeof Response !== "undefined" && typeof WebAssembly.instantiateStreaming === "function") {
     const response = new Response(bytes, { headers: { "Content-Type": "application/wasm" } });
     assert.equal((await loadSolver(Promise.resolve(response))).solve("1", "2", "1").ok, true);
