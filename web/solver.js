@@ -117,8 +117,8 @@ export async function loadSolver(source) {
   };
   const text = (pointer, units) => decoder.decode(view().subarray(pointer, pointer + 2 * units));
   // The length in bytes of s written into buffer, or -1 when it does not
-  // fit. Short ASCII texts, the usual coefficients, are copied by hand:
-  // three calls of encodeInto cost more than the rest of the binding.
+  // fit. Short ASCII texts, the usual coefficients, are copied by hand: a
+  // call of encodeInto costs several times the copy (in Node and Chromium).
   const write = (s, buffer) => {
     if (s.length <= 64 && s.length <= buffer.length) {
       let i = 0;
