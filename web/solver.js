@@ -19,8 +19,14 @@
 // has them. message is the error report's text: the fault's message with
 // the offending text quoted exactly and the closing period.
 //
-// Texts go in as UTF-8 and come back as UTF-16LE, which the engine's
-// TextDecoder turns into strings natively. A text longer than the module's
+// Texts go in as UTF-8. A result comes back as one byte a piece: ASCII
+// for itself, a code from 0x80 up for one of the few fixed texts a result
+// holds (its words with the line breaks and spaces around them, and a
+// separator that is not ASCII); those texts are decoded once, at load, and
+// a solve only joins strings, which costs a fraction of a decoder's call
+// (in Node and Chromium). An error report, which may quote any text, comes
+// back as UTF-16LE, which the engine's TextDecoder turns into a string
+// natively. A text longer than the module's
 // buffer (inputCapacity bytes of UTF-8, room for the 32,767 characters an
 // edit box holds) makes solve throw a RangeError: the page limits its
 // boxes, so a user never meets it. A lone surrogate in a JS string has no
@@ -144,16 +150,41 @@ export async function loadSolver(source) {
   };
   const separator = () => text(q.qs_separator(), q.qs_separator_length());
 
+  // The string of each byte of a result: ASCII, the module's pieces, and
+  // last the separator in use, which setSeparator keeps up to date.
+  const pieces = Array.from({ length: 0x80 }, (_, b) => String.fromCharCode(b));
+  for (let code = 0x80; code < 0x80 + q.qs_result_pieces(); ++code) {
+    pieces.push(text(q.qs_result_piece(code), q.qs_result_piece_length(code)));
+  }
+  const separatorCode = pieces.length;
+  pieces.push(separator());
+  const resultPointer = q.qs_result();
+  const result = () => {
+    const n = q.qs_result_length();
+    if (n === 0) {
+      return text(outputPointer, q.qs_output_length()); // a result the pieces do not cover
+    }
+    const bytes = view();
+    let s = "";
+    for (let i = resultPointer; i < resultPointer + n; ++i) {
+      s += pieces[bytes[i]];
+    }
+    return s;
+  };
+
   return {
     inputCapacity: capacity,
 
     solve(a, b, c) {
       const fault = q.qs_solve(input(a, 0), input(b, 1), input(c, 2));
-      const output = text(outputPointer, q.qs_output_length());
       if (fault === 0) {
-        return { ok: true, text: output };
+        return { ok: true, text: result() };
       }
-      return { ok: false, kind: text(q.qs_kind(), q.qs_kind_length()), message: output };
+      return {
+        ok: false,
+        kind: text(q.qs_kind(), q.qs_kind_length()),
+        message: text(outputPointer, q.qs_output_length()),
+      };
     },
 
     // Whether s becomes the separator of later solves (one character that
@@ -164,7 +195,9 @@ export async function loadSolver(source) {
       // A text that does not even fit is more than one character: refused
       // as the empty text is.
       const n = write(String(s), separatorInput);
-      return q.qs_set_separator(Math.max(n, 0)) === 1;
+      const accepted = q.qs_set_separator(Math.max(n, 0)) === 1;
+      pieces[separatorCode] = separator();
+      return accepted;
     },
 
     // The module's own: a lone surrogate shows as the U+FFFD it became.

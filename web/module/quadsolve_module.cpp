@@ -21,12 +21,27 @@
 //       the separator in use (1 or 2 UTF-16 units)
 //   int32_t qs_solve(uint32_t a_length, uint32_t b_length, uint32_t c_length)
 //       the Fault as an integer: 0 None, 1 InvalidA, 2 InvalidB,
-//       3 InvalidC, 4 Overflow, 5 InvalidOp, 6 ZeroDivide. On 0 the output
-//       is the result text as try_solve gives it (lines separated by CR) and
-//       the kind is empty; otherwise the output is the error report's text
-//       (the message, the offending text quoted exactly, the period rule
-//       applied) and the kind is its name ("EConvertError", "EOverflow",
-//       "EInvalidOp", "EZeroDivide").
+//       3 InvalidC, 4 Overflow, 5 InvalidOp, 6 ZeroDivide. On 0 the result
+//       text (lines separated by CR, as try_solve gives it) is in the
+//       result buffer, coded as below, and the kind is empty; otherwise the
+//       output is the error report's text (the message, the offending text
+//       quoted exactly, the period rule applied) and the kind is its name
+//       ("EConvertError", "EOverflow", "EInvalidOp", "EZeroDivide").
+//   const uint8_t *qs_result(void), uint32_t qs_result_length(void)
+//       the result, one byte for each piece: a byte below 0x80 is that
+//       ASCII character (the digits, "-", "E", "INF", "NAN", an ASCII
+//       separator, CR, space, "X=" and the like); a byte from 0x80 up is
+//       one of the few fixed texts a result holds, qs_result_piece(byte)
+//       (0x80 up to 0x80 + qs_result_pieces() - 1), or 0x80 +
+//       qs_result_pieces() for the separator in use when it is not ASCII.
+//       A page decodes the pieces once and joins strings, with no decoder
+//       call per solve. Length 0 (no result is empty): the result is in the
+//       output instead, in UTF-16, should it ever hold a text the pieces
+//       do not cover.
+//   uint32_t qs_result_pieces(void)     5, the number of fixed texts
+//   const char16_t *qs_result_piece(uint32_t code),
+//   uint32_t qs_result_piece_length(uint32_t code)
+//       the fixed text of a code, in UTF-16; empty for any other code
 //   const char16_t *qs_output(void), uint32_t qs_output_length(void)
 //   const char16_t *qs_kind(void), uint32_t qs_kind_length(void)
 //       lengths in UTF-16 units; the pointers are even
@@ -36,8 +51,14 @@
 // that are no UTF-8 come out as U+FFFD, one for each ill-formed sequence.
 //
 // Worked example (the bytes of "1", "-3", "2" in buffers 0, 1, 2):
-//   qs_solve(1, 2, 1) -> 0, output (55 units)
-//       u"Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00"
+//   qs_solve(1, 2, 1) -> 0, result (15 bytes)
+//       80 "1.00" 81 "2.00" 82 "1.00"
+//     with the pieces 80 u"Дискриминант равен ", 81 u"\rКорни уравнения\rX1=",
+//     82 u" X2=", 83 u"\rКорень уравнения \rX=", 84 u"\rКорней нет": the
+//     55 units u"Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00".
+//   With the separator U+066B set, ("0\u066B5", "-3", "4") gives
+//       80 "1" 85 "00" 81 "4" 85 "00" 82 "2" 85 "00"
+//     (85 the separator): u"Дискриминант равен 1\u066B00\r...X1=4\u066B00 X2=2\u066B00".
 // and with "abc" in buffer 0:
 //   qs_solve(3, 0, 0) -> 1, output u"'abc' is not a valid floating point value.",
 //                        kind u"EConvertError"
@@ -128,7 +149,57 @@ std::array<char, kSeparatorCapacity> separator_input{};
 Utf16Text<kOutputCapacity> output;
 Utf16Text<16> kind;          // the longest name, "EConvertError", is 13
 Utf16Text<2> separator_text; // one character
+Utf16Text<32> piece_text;    // the longest piece is 21 units
 DecimalSeparator separator{};
+
+// The fixed texts of a result, each with the space or line break around it
+// that always goes with it, so that a page joins few strings: the
+// discriminant's words, then the roots' line, the second root's name, the
+// one root's line, or the line that says there are none. Any text of the
+// result they do not cover still reaches the page through the output.
+constexpr std::array<std::string_view, 5> kPieces = {
+    "Дискриминант равен ",     "\rКорни уравнения\rX1=", " X2=",
+    "\rКорень уравнения \rX=", "\rКорней нет",
+};
+constexpr std::uint8_t kFirstPiece = 0x80;
+constexpr std::uint8_t kSeparatorCode = kFirstPiece + kPieces.size();
+
+// A byte for each piece, never more bytes than the text has.
+std::array<std::uint8_t, quadsolve::ResultText::kCapacity> result_bytes{};
+std::size_t result_length = 0;
+
+// The coded form of a result text; false when the text holds something
+// that is no ASCII, no piece and not the separator.
+bool code_result(std::string_view text, std::string_view sep) noexcept {
+  std::size_t n = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::string_view rest = text.substr(i);
+    const auto byte = static_cast<unsigned char>(rest.front());
+    // Every piece starts with a line break, a space or a letter that is
+    // not ASCII: only there is one looked for.
+    if (byte == '\r' || byte == ' ' || byte >= 0x80U) {
+      const auto *piece = std::find_if(kPieces.begin(), kPieces.end(),
+                                       [&](std::string_view p) { return rest.starts_with(p); });
+      if (piece != kPieces.end()) {
+        result_bytes[n++] = static_cast<std::uint8_t>(kFirstPiece + (piece - kPieces.begin()));
+        i += piece->size();
+        continue;
+      }
+    }
+    if (byte < 0x80U) {
+      result_bytes[n++] = byte;
+      ++i;
+    } else if (rest.starts_with(sep)) { // not ASCII, so more than one byte
+      result_bytes[n++] = kSeparatorCode;
+      i += sep.size();
+    } else {
+      return false;
+    }
+  }
+  result_length = n;
+  return true;
+}
 
 std::string_view input_text(std::uint32_t which, std::uint32_t length) noexcept {
   return {inputs[which].data(), std::min(length, kInputCapacity)};
@@ -184,9 +255,13 @@ qs_solve(std::uint32_t a_length, std::uint32_t b_length, std::uint32_t c_length)
   const std::string_view c = input_text(2, c_length);
   output.clear();
   kind.clear();
+  result_length = 0;
   const quadsolve::SolveResult r = quadsolve::try_solve(a, b, c, separator);
   if (r.ok()) {
-    output.append(r.text());
+    if (!code_result(r.text(), separator.utf8())) {
+      result_length = 0;
+      output.append(r.text());
+    }
   } else {
     const quadsolve::MessageParts m = r.message();
     output.append(m.before);
@@ -202,6 +277,34 @@ qs_solve(std::uint32_t a_length, std::uint32_t b_length, std::uint32_t c_length)
     kind.append(r.kind_name());
   }
   return static_cast<std::int32_t>(r.fault());
+}
+
+__attribute__((export_name("qs_result"))) const std::uint8_t *qs_result() {
+  return result_bytes.data();
+}
+
+__attribute__((export_name("qs_result_length"))) std::uint32_t qs_result_length() {
+  return static_cast<std::uint32_t>(result_length);
+}
+
+__attribute__((export_name("qs_result_pieces"))) std::uint32_t qs_result_pieces() {
+  return kPieces.size();
+}
+
+// Made on demand in one buffer: a page asks for each piece once.
+__attribute__((export_name("qs_result_piece"))) const char16_t *
+qs_result_piece(std::uint32_t code) {
+  piece_text.clear();
+  if (code >= kFirstPiece && code - kFirstPiece < kPieces.size()) {
+    piece_text.append(kPieces[code - kFirstPiece]);
+  }
+  return piece_text.data();
+}
+
+__attribute__((export_name("qs_result_piece_length"))) std::uint32_t
+qs_result_piece_length(std::uint32_t code) {
+  qs_result_piece(code);
+  return piece_text.size();
 }
 
 __attribute__((export_name("qs_output"))) const char16_t *qs_output() { return output.data(); }
