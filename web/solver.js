@@ -99,7 +99,7 @@ export async function loadSolver(source) {
     q._initialize();
   }
   const encoder = new TextEncoder();
-  // The module answers in UTF-16LE, which the engine turns into a string
+  // Its other texts are UTF-16LE, which the engine turns into strings
   // natively; one decoder serves every call.
   const decoder = new TextDecoder("utf-16le");
   const capacity = q.qs_input_capacity();

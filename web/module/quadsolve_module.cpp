@@ -69,6 +69,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -168,29 +169,58 @@ constexpr std::uint8_t kSeparatorCode = kFirstPiece + kPieces.size();
 std::array<std::uint8_t, quadsolve::ResultText::kCapacity> result_bytes{};
 std::size_t result_length = 0;
 
+// Whether text starts with piece, compared eight bytes at a time: libc's
+// memcmp goes a byte at a time, which made the pieces' matching cost a
+// tenth of the solve.
+bool starts_with(std::string_view text, std::string_view piece) noexcept {
+  if (text.size() < piece.size()) {
+    return false;
+  }
+  std::size_t i = 0;
+  for (; i + sizeof(std::uint64_t) <= piece.size(); i += sizeof(std::uint64_t)) {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::memcpy(&a, text.data() + i, sizeof a);
+    std::memcpy(&b, piece.data() + i, sizeof b);
+    if (a != b) {
+      return false;
+    }
+  }
+  for (; i < piece.size(); ++i) {
+    if (text[i] != piece[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The coded form of a result text; false when the text holds something
 // that is no ASCII, no piece and not the separator.
 bool code_result(std::string_view text, std::string_view sep) noexcept {
   std::size_t n = 0;
   std::size_t i = 0;
   while (i < text.size()) {
-    const std::string_view rest = text.substr(i);
-    const auto byte = static_cast<unsigned char>(rest.front());
-    // Every piece starts with a line break, a space or a letter that is
-    // not ASCII: only there is one looked for.
-    if (byte == '\r' || byte == ' ' || byte >= 0x80U) {
-      const auto *piece = std::find_if(kPieces.begin(), kPieces.end(),
-                                       [&](std::string_view p) { return rest.starts_with(p); });
-      if (piece != kPieces.end()) {
-        result_bytes[n++] = static_cast<std::uint8_t>(kFirstPiece + (piece - kPieces.begin()));
-        i += piece->size();
-        continue;
-      }
-    }
-    if (byte < 0x80U) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    // Every piece starts with a line break, a space or a byte that is not
+    // ASCII: only there is one looked for.
+    if (byte != '\r' && byte != ' ' && byte < 0x80U) {
       result_bytes[n++] = byte;
       ++i;
-    } else if (rest.starts_with(sep)) { // not ASCII, so more than one byte
+      continue;
+    }
+    const std::string_view rest = text.substr(i);
+    std::size_t k = 0;
+    while (k < kPieces.size() &&
+           (kPieces[k].front() != rest.front() || !starts_with(rest, kPieces[k]))) {
+      ++k;
+    }
+    if (k < kPieces.size()) {
+      result_bytes[n++] = static_cast<std::uint8_t>(kFirstPiece + k);
+      i += kPieces[k].size();
+    } else if (byte < 0x80U) {
+      result_bytes[n++] = byte; // a line break or a space of no piece
+      ++i;
+    } else if (starts_with(rest, sep)) { // not ASCII, so more than one byte
       result_bytes[n++] = kSeparatorCode;
       i += sep.size();
     } else {
