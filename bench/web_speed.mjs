@@ -9,11 +9,11 @@
 // the rest. A benchmark, not a test: the ratio's goal is at most 2.
 // usage: node bench/web_speed.mjs [QUADSOLVE_WASM [QUADSOLVE_BENCH]]
 //   (defaults build/web/web/quadsolve.wasm, build/dev/bench/quadsolve_bench)
-// prints, for example:
-//   web:    412 ns per solve (quadsolve.wasm through web/solver.js, best of 5 x 100000)
-//     module alone 301 ns, the binding 111 ns
-//   native: 171 ns per solve (BM_SolveTypicalSoft)
-//   ratio:  2.41 (goal: at most 2)
+// prints, for example (8 cores under a load of about 4):
+//   web:    647 ns per solve (quadsolve.wasm through web/solver.js, best of 5 x 100000)
+//     module alone 511 ns, the binding 136 ns
+//   native: 216 ns per solve (BM_SolveTypicalSoft)
+//   ratio:  3.00 (goal: at most 2)
 import { execFileSync } from "node:child_process";
 import { readFile } from "node:fs/promises";
 import path from "node:path";
