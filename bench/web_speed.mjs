@@ -4,13 +4,16 @@
 // through loadSolver(...).solve of web/solver.js (strings in and out, as
 // the page calls it), best of 5 runs; beside it, in the same run,
 // BM_SolveTypicalSoft itself, the solve on SoftExtended in the x86-64
-// build. A benchmark, not a test: the ratio's goal is at most 3.
+// build. Where the page's time goes: the module alone, its qs_solve on
+// texts already in its buffers (no strings in or out), and the binding,
+// the rest. A benchmark, not a test: the ratio's goal is at most 2.
 // usage: node bench/web_speed.mjs [QUADSOLVE_WASM [QUADSOLVE_BENCH]]
 //   (defaults build/web/web/quadsolve.wasm, build/dev/bench/quadsolve_bench)
-// prints, for example:
-//   web:    412 ns per solve (quadsolve.wasm through web/solver.js, best of 5 x 100000)
-//   native: 171 ns per solve (BM_SolveTypicalSoft)
-//   ratio:  2.41 (goal: at most 3)
+// prints, for example (8 cores under a load of about 4):
+//   web:    647 ns per solve (quadsolve.wasm through web/solver.js, best of 5 x 100000)
+//     module alone 511 ns, the binding 136 ns
+//   native: 216 ns per solve (BM_SolveTypicalSoft)
+//   ratio:  3.00 (goal: at most 2)
 import { execFileSync } from "node:child_process";
 import { readFile } from "node:fs/promises";
 import path from "node:path";
@@ -27,7 +30,8 @@ const kTypical = [
 const kSolves = 100000;
 const kRuns = 5;
 
-const solver = await loadSolver(await readFile(wasmPath));
+const bytes = await readFile(wasmPath);
+const solver = await loadSolver(bytes);
 let sink = 0;
 function run() {
   const start = process.hrtime.bigint();
@@ -38,8 +42,36 @@ function run() {
   }
   return Number(process.hrtime.bigint() - start) / kSolves;
 }
-run(); // the compiler's tiers settle first
-const web = Math.min(...Array.from({ length: kRuns }, run));
+
+// The module's own exports on a second instance, with the inputs' UTF-8
+// made before the timed loop: in it, only their copy into the buffers.
+const { instance } = await WebAssembly.instantiate(bytes, {});
+const q = instance.exports;
+q._initialize?.();
+const heap = new Uint8Array(q.memory.buffer);
+const buffers = [0, 1, 2].map((which) => q.qs_input(which));
+const encoded = kTypical.map((row) => row.map((s) => new TextEncoder().encode(s)));
+function runModule() {
+  const start = process.hrtime.bigint();
+  for (let i = 0; i < kSolves; ++i) {
+    const row = encoded[i % encoded.length];
+    row.forEach((text, which) => heap.set(text, buffers[which]));
+    sink += q.qs_solve(row[0].length, row[1].length, row[2].length);
+  }
+  return Number(process.hrtime.bigint() - start) / kSolves;
+}
+
+// Taking turns, so that a busy machine weighs on both alike; the first
+// round lets the compiler's tiers settle.
+let web = Infinity;
+let alone = Infinity;
+for (let round = 0; round <= kRuns; ++round) {
+  const [w, m] = [run(), runModule()];
+  if (round > 0) {
+    web = Math.min(web, w);
+    alone = Math.min(alone, m);
+  }
+}
 
 const json = JSON.parse(execFileSync(benchPath, [
   "--benchmark_filter=BM_SolveTypicalSoft$", "--benchmark_format=json",
@@ -50,8 +82,9 @@ const native = row.real_time * kNanoseconds[row.time_unit];
 
 console.log(`web:    ${web.toFixed(0)} ns per solve (quadsolve.wasm through web/solver.js, ` +
             `best of ${kRuns} x ${kSolves})`);
+console.log(`  module alone ${alone.toFixed(0)} ns, the binding ${(web - alone).toFixed(0)} ns`);
 console.log(`native: ${native.toFixed(0)} ns per solve (BM_SolveTypicalSoft)`);
-console.log(`ratio:  ${(web / native).toFixed(2)} (goal: at most 3)`);
+console.log(`ratio:  ${(web / native).toFixed(2)} (goal: at most 2)`);
 if (sink === 0) {
   console.log("no output"); // keeps the solves' results alive
 }

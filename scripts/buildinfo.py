@@ -32,7 +32,8 @@ TOOLS = {
                              "mingw-w64-i686-dev", "imagemagick", "wixl", "msitools",
                              "gir1.2-libmsi-1.0"],
     "web": COMMON + ["clang-14", "lld-14", "wasi-libc", "libc++-14-dev-wasm32",
-                     "libc++abi-14-dev-wasm32", "libclang-rt-14-dev-wasm32", "binaryen"],
+                     "libc++abi-14-dev-wasm32", "libclang-rt-14-dev-wasm32", "binaryen",
+                     "zopfli"],
 }
 # What a cross build links against, from the target's own packages.
 TARGET_PACKAGES = {"linux-arm64": ("arm64", ["qt6-base-dev", "libc6"]),

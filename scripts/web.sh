@@ -12,12 +12,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-# binaryen's wasm-opt, found on the PATH, is run by clang's link step.
+# binaryen's wasm-opt, found on the PATH, is run by clang's link step;
+# zopfli's zopflipng recompresses the site's PNG icons.
 # The page's tests: Chromium and its driver with Debian's selenium; Firefox
 # ESR (driven through its own Marionette); WebKitGTK's WebDriver, and its
 # engine through python3-gi for a bare view (on setup.sh's Xvfb).
 packages=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
-          libclang-rt-14-dev-wasm32 binaryen nodejs chromium chromium-driver python3-selenium
+          libclang-rt-14-dev-wasm32 binaryen zopfli nodejs chromium chromium-driver python3-selenium
           firefox-esr webkit2gtk-driver gir1.2-webkit2-4.1 python3-gi)
 bash scripts/apt-missing.sh "${packages[@]}"
 

@@ -12,13 +12,16 @@ import { TForm } from "./form.js";
 import { decimalSeparator } from "./separator.js";
 import { loadSolver } from "./solver.js";
 
-// The module's download began in index.html, as the page was read (a
-// <link rel="preload"> is not taken up by fetch in every engine: WebKit
-// would download the module twice). On a first visit a copy of it goes to
-// the service worker, which then need not download it again.
+// The module's download and its compiling began in index.html, as the
+// page was read (a <link rel="preload"> is not taken up by fetch in every
+// engine: WebKit would download the module twice). On a first visit the
+// download goes to the service worker, which then need not download it
+// again.
 const firstVisit = "serviceWorker" in navigator && navigator.serviceWorker.controller === null;
 const moduleResponse = window.quadsolveModule ?? fetch("quadsolve.wasm");
-const solverReady = loadSolver(firstVisit ? moduleResponse.then((r) => r.clone()) : moduleResponse);
+const solverReady = loadSolver(
+  window.quadsolveCompiled ?? (firstVisit ? moduleResponse.then((r) => r.clone()) : moduleResponse),
+);
 
 let solver = null;
 

@@ -4,7 +4,7 @@
 index.html with the form's controls from the stored form, form.css with
 their places and faces, the page's own files, the solver module, the web
 app manifest with its icons (the program's SVG icon, and its 192 and 512
-pixel renderings from ICON_DIR, where the build renders every size), and
+pixel renderings from ICON_DIR, as 192x192.png and 512x512.png), and
 the service worker with the list of files it keeps offline. The app's
 names and description are the program's facts (data/app.json).
 usage: build_site.py FORM.ui MODULE.wasm ICON_DIR OUTPUT_DIR"""
@@ -37,8 +37,15 @@ COPIED = ("app.js", "application.js", "error_report.js", "failure.js", "form.js"
           "handler_guard.js", "layout_rules.js", "separator.js", "solver.js", "style.css",
           "stop.svg")
 # The page's one inline script, which the policy admits by its hash: it
-# starts the module's download as the page is read (application.js takes it up).
-MODULE_FETCH = 'window.quadsolveModule = fetch("quadsolve.wasm");'
+# starts the module's download as the page is read, and its compiling as
+# it comes, while the page's other files load (application.js takes both
+# up). The compiler reads a copy: the download itself goes to the service
+# worker on a first visit. An engine without the streaming compiler gets
+# a copy of the download instead, which loadSolver compiles.
+MODULE_FETCH = ('window.quadsolveModule = fetch("quadsolve.wasm"); '
+                'window.quadsolveCompiled = quadsolveModule.then((r) => '
+                '(r.ok && WebAssembly.compileStreaming ? WebAssembly.compileStreaming(r.clone()) '
+                ': r.clone()));')
 
 
 def fill(template, values):

@@ -19,12 +19,19 @@
 // has them. message is the error report's text: the fault's message with
 // the offending text quoted exactly and the closing period.
 //
-// Texts travel as UTF-8. A text longer than the module's buffer
-// (inputCapacity bytes of UTF-8, room for the 32,767 characters an edit
-// box holds) makes solve throw a RangeError: the page limits its boxes, so
-// a user never meets it. A lone surrogate in a JS string has no UTF-8
-// form; TextEncoder writes U+FFFD for it, and that is the character a
-// message then quotes.
+// Texts go in as UTF-8. A result comes back as one byte a piece: ASCII
+// for itself, a code from 0x80 up for one of the few fixed texts a result
+// holds (its words with the line breaks and spaces around them, and a
+// separator that is not ASCII); those texts are decoded once, at load, and
+// a solve only joins strings, which costs a fraction of a decoder's call
+// (in Node and Chromium). An error report, which may quote any text, comes
+// back as UTF-16LE, which the engine's TextDecoder turns into a string
+// natively. A text longer than the module's
+// buffer (inputCapacity bytes of UTF-8, room for the 32,767 characters an
+// edit box holds) makes solve throw a RangeError: the page limits its
+// boxes, so a user never meets it. A lone surrogate in a JS string has no
+// UTF-8 form; TextEncoder writes U+FFFD for it, and that is the character
+// a message then quotes.
 
 const kWasi = "wasi_snapshot_preview1";
 const kErrnoNosys = 52;
@@ -61,6 +68,9 @@ async function instantiate(source, imports) {
     source = fetch(source);
   }
   source = await source;
+  if (source instanceof WebAssembly.Module) {
+    return WebAssembly.instantiate(source, imports);
+  }
   if (typeof Response !== "undefined" && source instanceof Response) {
     if (!source.ok) {
       throw new Error(`quadsolve.wasm: ${source.status} ${source.statusText} from ${source.url}`);
@@ -73,12 +83,13 @@ async function instantiate(source, imports) {
   if (source instanceof ArrayBuffer || ArrayBuffer.isView(source)) {
     return (await WebAssembly.instantiate(source, imports)).instance;
   }
-  throw new TypeError(
-      "loadSolver: the module's source is a URL, a Response, an ArrayBuffer or a Uint8Array");
+  throw new TypeError("loadSolver: the module's source is a URL, a Response, an ArrayBuffer, " +
+                      "a Uint8Array or a WebAssembly.Module");
 }
 
-// source: a URL (string or URL), a Response or a promise of one (served as
-// application/wasm), an ArrayBuffer or a Uint8Array of the module.
+// source: a URL (string or URL), a Response (served as application/wasm),
+// an ArrayBuffer or a Uint8Array of the module, the module compiled
+// (a WebAssembly.Module), or a promise of any of them.
 export async function loadSolver(source) {
   let memory = null;
   const instance = await instantiate(source, { [kWasi]: wasiStubs(() => memory) });
@@ -88,72 +99,77 @@ export async function loadSolver(source) {
     q._initialize();
   }
   const encoder = new TextEncoder();
-  const decoder = new TextDecoder();
+  // Its other texts are UTF-16LE, which the engine turns into strings
+  // natively; one decoder serves every call.
+  const decoder = new TextDecoder("utf-16le");
   const capacity = q.qs_input_capacity();
-  const inputs = [q.qs_input(0), q.qs_input(1), q.qs_input(2)];
+  const outputPointer = q.qs_output(); // a static buffer's: it never moves
   const kSeparatorCapacity = 16;
-  let separator = ".";
 
   // The module allocates nothing, so its memory does not grow; should it
-  // ever, the old buffer is detached (its views then have no bytes) and a
-  // new view is made.
-  let heap = new Uint8Array(memory.buffer);
-  const view = () => (heap.byteLength !== 0 ? heap : (heap = new Uint8Array(memory.buffer)));
-  const text = (pointer, length) => {
-    const h = view();
-    if (length > 256) {
-      return decoder.decode(h.subarray(pointer, pointer + length));
+  // ever, the old buffer is detached (its views then have no bytes) and
+  // new views are made. The input views are made once, not per call.
+  let heap = null;
+  let inputs = null;
+  let separatorInput = null;
+  const view = () => {
+    if (heap === null || heap.byteLength === 0) {
+      heap = new Uint8Array(memory.buffer);
+      inputs = [0, 1, 2].map((i) => heap.subarray(q.qs_input(i), q.qs_input(i) + capacity));
+      const s = q.qs_separator_input();
+      separatorInput = heap.subarray(s, s + kSeparatorCapacity);
     }
-    // The module's output is well-formed UTF-8 (it quotes what TextEncoder
-    // wrote); a short one is decoded here, as TextDecoder's call costs
-    // about as much as the solve itself.
-    let s = "";
-    const end = pointer + length;
-    for (let p = pointer; p < end;) {
-      const c = h[p];
-      if (c < 0x80) {
-        s += String.fromCharCode(c);
-        p += 1;
-      } else if (c < 0xE0) {
-        s += String.fromCharCode(((c & 0x1F) << 6) | (h[p + 1] & 0x3F));
-        p += 2;
-      } else if (c < 0xF0) {
-        s += String.fromCharCode(((c & 0x0F) << 12) | ((h[p + 1] & 0x3F) << 6) | (h[p + 2] & 0x3F));
-        p += 3;
-      } else {
-        const u = ((c & 0x07) << 18) | ((h[p + 1] & 0x3F) << 12) | ((h[p + 2] & 0x3F) << 6) |
-                  (h[p + 3] & 0x3F);
-        s += String.fromCharCode(0xD7C0 + (u >> 10), 0xDC00 | (u & 0x3FF));
-        p += 4;
-      }
-    }
-    return s;
+    return heap;
   };
-  // The bytes of s at pointer, or -1 when they need more than room. Short
-  // ASCII texts, the usual coefficients, are copied by hand: encodeInto's
-  // call costs more than the copy.
-  const write = (s, pointer, room) => {
-    const h = view();
-    if (s.length <= 64 && s.length <= room) {
+  const text = (pointer, units) => decoder.decode(view().subarray(pointer, pointer + 2 * units));
+  // The length in bytes of s written into buffer, or -1 when it does not
+  // fit. Short ASCII texts, the usual coefficients, are copied by hand: a
+  // call of encodeInto costs several times the copy (in Node and Chromium).
+  const write = (s, buffer) => {
+    if (s.length <= 64 && s.length <= buffer.length) {
       let i = 0;
       while (i < s.length && s.charCodeAt(i) < 0x80) {
-        h[pointer + i] = s.charCodeAt(i);
+        buffer[i] = s.charCodeAt(i);
         i += 1;
       }
       if (i === s.length) {
         return i;
       }
     }
-    const { read, written } = encoder.encodeInto(s, h.subarray(pointer, pointer + room));
+    const { read, written } = encoder.encodeInto(s, buffer);
     return read === s.length ? written : -1;
   };
 
   const input = (s, which) => {
-    const n = write(String(s), inputs[which], capacity);
+    view();
+    const n = write(String(s), inputs[which]);
     if (n < 0) {
       throw new RangeError(`coefficient ${"abc"[which]} is over ${capacity} bytes of UTF-8`);
     }
     return n;
+  };
+  const separator = () => text(q.qs_separator(), q.qs_separator_length());
+
+  // The string of each byte of a result: ASCII, the module's pieces, and
+  // last the separator in use, which setSeparator keeps up to date.
+  const pieces = Array.from({ length: 0x80 }, (_, b) => String.fromCharCode(b));
+  for (let code = 0x80; code < 0x80 + q.qs_result_pieces(); ++code) {
+    pieces.push(text(q.qs_result_piece(code), q.qs_result_piece_length(code)));
+  }
+  const separatorCode = pieces.length;
+  pieces.push(separator());
+  const resultPointer = q.qs_result();
+  const result = () => {
+    const n = q.qs_result_length();
+    if (n === 0) {
+      return text(outputPointer, q.qs_output_length()); // a result the pieces do not cover
+    }
+    const bytes = view();
+    let s = "";
+    for (let i = resultPointer; i < resultPointer + n; ++i) {
+      s += pieces[bytes[i]];
+    }
+    return s;
   };
 
   return {
@@ -161,29 +177,32 @@ export async function loadSolver(source) {
 
     solve(a, b, c) {
       const fault = q.qs_solve(input(a, 0), input(b, 1), input(c, 2));
-      const output = text(q.qs_output(), q.qs_output_length());
       if (fault === 0) {
-        return { ok: true, text: output };
+        return { ok: true, text: result() };
       }
-      return { ok: false, kind: text(q.qs_kind(), q.qs_kind_length()), message: output };
+      return {
+        ok: false,
+        kind: text(q.qs_kind(), q.qs_kind_length()),
+        message: text(outputPointer, q.qs_output_length()),
+      };
     },
 
     // Whether s becomes the separator of later solves (one character that
     // cannot be confused with a number's other parts); when it does not,
     // the separator is ".".
     setSeparator(s) {
-      const pointer = q.qs_separator_input();
-      const n = write(String(s), pointer, kSeparatorCapacity);
+      view();
       // A text that does not even fit is more than one character: refused
       // as the empty text is.
+      const n = write(String(s), separatorInput);
       const accepted = q.qs_set_separator(Math.max(n, 0)) === 1;
-      // Read back, so that a lone surrogate shows as the U+FFFD it became.
-      separator = accepted ? text(pointer, n) : ".";
+      pieces[separatorCode] = separator();
       return accepted;
     },
 
+    // The module's own: a lone surrogate shows as the U+FFFD it became.
     get separator() {
-      return separator;
+      return separator();
     },
   };
 }

@@ -43,6 +43,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # so that one that overflows traps below address 0 instead of running
 # into the static data.
 set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
+# Optimised across files, whole (full LTO): a smaller module than thin
+# LTO's (by 3 KB) and, with bulk memory, the faster solve (bench/web_speed.mjs).
+# CMake's own switch for it asks clang for thin LTO.
+set(CMAKE_CXX_FLAGS_RELEASE_INIT -flto=full)
+set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT -flto=full)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--stack-first)
 # Debian's wasm32 libc and libc++ carry their DWARF, which a page would
 # download for nothing (two thirds of the module).

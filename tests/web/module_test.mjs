@@ -76,12 +76,22 @@ test("separators: accepted, refused, and what solves then read", async () => {
   });
   assert.deepEqual(solver.solve("0.5", "-3", "4"),
                    { ok: false, kind: "EConvertError", message: "'0.5" + kValue });
-  assert.equal(solver.setSeparator("\u066B"), true);
-  assert.equal(solver.separator, "\u066B");
-  assert.deepEqual(solver.solve("0\u066B5", "-3", "4"), {
-    ok: true,
-    text: "Дискриминант равен 1\u066B00\rКорни уравнения\rX1=4\u066B00 X2=2\u066B00",
-  });
+  // Separators that are not ASCII, of two, three and four bytes, one of
+  // them a letter that starts a word of the result: the result is the same
+  // text whatever the form it travels in.
+  for (const sep of ["\u066B", "Д", "\u2396", "\u{10100}"]) {
+    assert.equal(solver.setSeparator(sep), true, sep);
+    assert.equal(solver.separator, sep);
+    assert.deepEqual(solver.solve(`0${sep}5`, "-3", "4"), {
+      ok: true,
+      text: `Дискриминант равен 1${sep}00\rКорни уравнения\rX1=4${sep}00 X2=2${sep}00`,
+    }, sep);
+    assert.equal(solver.solve(`3${sep}1E19`, "2", "1").text,
+                 `Дискриминант равен -1${sep}24E20\rКорней нет`, sep);
+  }
+  solver.setSeparator(",");
+  assert.equal(solver.solve("1", "0", "-25").text,
+               "Дискриминант равен 100,00\rКорни уравнения\rX1=5,00 X2=-5,00");
   for (const refused of ["e", "E", "5", "\u0663", "..", "", " ", "-", ",".repeat(20)]) {
     solver.setSeparator(",");
     assert.equal(solver.setSeparator(refused), false, JSON.stringify(refused));
@@ -98,8 +108,10 @@ test("capacity: texts at the limit are read whole, past it refused", async () =>
   assert.equal(solver.solve("0".repeat(cap - 1) + "1", "-3", "2").text,
                "Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00");
   // The longest text an edit box holds, 32,767 three-byte characters, and
-  // a text that fills the buffer: each quoted whole in its message.
-  for (const a of ["€".repeat(32767), "ж".repeat(cap / 2)]) {
+  // texts that fill the buffer (with two-byte characters, with four-byte
+  // ones that come back as surrogate pairs): each quoted whole in its
+  // message.
+  for (const a of ["€".repeat(32767), "ж".repeat(cap / 2), "😀".repeat(cap / 4)]) {
     assert.deepEqual(solver.solve(a, "1", "1"),
                      { ok: false, kind: "EConvertError", message: "'" + a + kValue });
   }
@@ -116,10 +128,13 @@ test("a lone surrogate is quoted as U+FFFD", async () => {
                    { ok: false, kind: "EConvertError", message: "'1\uFFFD" + kValue });
 });
 
-test("loadSolver takes an ArrayBuffer and a Response too", async () => {
+test("loadSolver takes an ArrayBuffer, a compiled module and a Response too", async () => {
   const buffer = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
   const fromBuffer = await loadSolver(buffer);
   assert.equal(fromBuffer.solve("1", "2", "1").ok, true);
+  // The page's way: compiled as it was downloaded, handed over as a promise.
+  const compiled = await loadSolver(WebAssembly.compile(bytes));
+  assert.equal(compiled.solve("1", "2", "1").ok, true);
   if (typeof Response !== "undefined" && typeof WebAssembly.instantiateStreaming === "function") {
     const response = new Response(bytes, { headers: { "Content-Type": "application/wasm" } });
     assert.equal((await loadSolver(Promise.resolve(response))).solve("1", "2", "1").ok, true);
@@ -140,7 +155,12 @@ async function rawModule() {
   exports._initialize?.();
   const memory = () => new Uint8Array(exports.memory.buffer);
   const encoder = new TextEncoder();
-  const decoder = new TextDecoder();
+  // The texts are UTF-16LE.
+  const decoder = new TextDecoder("utf-16le");
+  const units = (pointer, length) => {
+    assert.equal(pointer % 2, 0, "an even pointer");
+    return decoder.decode(memory().subarray(pointer, pointer + 2 * length));
+  };
   return {
     q: exports,
     put(which, s) {
@@ -148,10 +168,10 @@ async function rawModule() {
       memory().set(b, exports.qs_input(which));
       return b.length;
     },
-    output: () => decoder.decode(
-        memory().subarray(exports.qs_output(), exports.qs_output() + exports.qs_output_length())),
-    kind: () => decoder.decode(
-        memory().subarray(exports.qs_kind(), exports.qs_kind() + exports.qs_kind_length())),
+    units,
+    output: () => units(exports.qs_output(), exports.qs_output_length()),
+    kind: () => units(exports.qs_kind(), exports.qs_kind_length()),
+    separator: () => units(exports.qs_separator(), exports.qs_separator_length()),
     memory,
   };
 }
@@ -161,7 +181,9 @@ test("interface: exports, fault numbers, buffers", async () => {
   const module = new WebAssembly.Module(bytes);
   assert.deepEqual(WebAssembly.Module.exports(module).map((e) => e.name).sort(), [
     "_initialize", "memory", "qs_input", "qs_input_capacity", "qs_kind", "qs_kind_length",
-    "qs_output", "qs_output_length", "qs_separator_input", "qs_set_separator", "qs_solve",
+    "qs_output", "qs_output_length", "qs_result", "qs_result_length", "qs_result_piece",
+    "qs_result_piece_length", "qs_result_pieces", "qs_separator", "qs_separator_input",
+    "qs_separator_length", "qs_set_separator", "qs_solve",
   ]);
   for (const i of WebAssembly.Module.imports(module)) {
     assert.equal(i.module, "wasi_snapshot_preview1", i.name);
@@ -176,9 +198,82 @@ test("interface: exports, fault numbers, buffers", async () => {
     assert.equal(m.q.qs_solve(m.put(0, a), m.put(1, b), m.put(2, c)), fault, `${a} ${b} ${c}`);
     assert.equal(m.kind(), kind);
     assert.equal(m.output(), message);
+    assert.equal(m.q.qs_result_length(), 0, "no result after a fault");
   }
-  assert.equal(m.q.qs_solve(m.put(0, "1"), m.put(1, "-3"), m.put(2, "2")), 0);
-  assert.equal(m.kind(), "");
+  assert.equal(m.separator(), ".");
+});
+
+// The pieces, and the bytes of a result, as the module's header comment
+// gives them: "<" and ">" around a code, anything else its ASCII.
+const kPieces = ["Дискриминант равен ", "\rКорни уравнения\rX1=", " X2=",
+                 "\rКорень уравнения \rX=", "\rКорней нет"];
+test("interface: a result travels as ASCII and codes for its fixed texts", async () => {
+  const m = await rawModule();
+  assert.equal(m.q.qs_result_pieces(), kPieces.length);
+  const piece = (code) => m.units(m.q.qs_result_piece(code), m.q.qs_result_piece_length(code));
+  assert.deepEqual(kPieces.map((_, i) => piece(0x80 + i)), kPieces);
+  for (const code of [0, 0x41, 0x7F, 0x85, 0xFF, 0xFFFFFFFF]) {
+    assert.equal(piece(code), "", `code ${code}`);
+  }
+  const coded = () => {
+    const bytes = m.memory().subarray(m.q.qs_result(), m.q.qs_result() + m.q.qs_result_length());
+    return Array.from(bytes, (b) => (b < 0x80 ? String.fromCharCode(b) : `<${b.toString(16)}>`))
+      .join("");
+  };
+  const rows = [
+    // The worked example: 15 bytes for 55 units.
+    [".", ["1", "-3", "2"], "<80>1.00<81>2.00<82>1.00"],
+    [".", ["1", "2", "1"], "<80>0.00<83>-1.00"],
+    [".", ["1", "0", "1"], "<80>-4.00<84>"],
+    [".", ["1E-10", "0", "-1"], "<80>0.00<81>1E05<82>-1E05"],
+    [",", ["-2,5E3", "1", "1"], "<80>1E04<81>-0,02<82>0,02"],
+    [",", ["3,1E19", "2", "1"], "<80>-1,24E20<84>"],
+    ["\u066B", ["0\u066B5", "-3", "4"], "<80>1<85>00<81>4<85>00<82>2<85>00"],
+    ["К", ["1", "2", "1"], "<80>0<85>00<83>-1<85>00"],
+  ];
+  for (const [sep, [a, b, c], form] of rows) {
+    const s = new TextEncoder().encode(sep);
+    m.memory().set(s, m.q.qs_separator_input());
+    assert.equal(m.q.qs_set_separator(s.length), 1);
+    assert.equal(m.q.qs_solve(m.put(0, a), m.put(1, b), m.put(2, c)), 0, `${a} ${b} ${c}`);
+    assert.equal(coded(), form, `${a} ${b} ${c}`);
+    assert.equal(m.kind(), "");
+  }
+});
+
+test("interface: bytes that are no UTF-8 come back as U+FFFD", async () => {
+  const m = await rawModule();
+  // Each ill-formed sequence is one U+FFFD, as the program's codec reads
+  // it; well-formed characters of every length around them are kept.
+  const rows = [
+    [[0xD0, 0xB6, 0xD0], "ж\uFFFD"], // a two-byte lead cut short at the end
+    [[0xD0, 0x41], "\uFFFDA"], // a two-byte lead before no continuation
+    [[0xC0, 0xAF], "\uFFFD\uFFFD"], // an overlong "/": two bad bytes
+    [[0xE2, 0x82, 0x41], "\uFFFDA"], // a three-byte character cut short
+    [[0xED, 0xA0, 0x80], "\uFFFD\uFFFD\uFFFD"], // an encoded surrogate
+    [[0xF0, 0x9F, 0x98, 0x80, 0xFF], "\u{1F600}\uFFFD"],
+    [[0xE2, 0x82, 0xAC, 0x80], "€\uFFFD"], // a stray continuation byte
+  ];
+  for (const [bytes, quoted] of rows) {
+    m.memory().set(bytes, m.q.qs_input(0));
+    assert.equal(m.q.qs_solve(bytes.length, 0, 0), 1, quoted);
+    assert.equal(m.output(), "'" + quoted + kValue, JSON.stringify(bytes));
+  }
+});
+
+test("interface: the separator in use", async () => {
+  const m = await rawModule();
+  const set = (s) => {
+    const b = new TextEncoder().encode(s);
+    m.memory().set(b, m.q.qs_separator_input());
+    return m.q.qs_set_separator(b.length);
+  };
+  for (const [s, accepted, shown] of [[",", 1, ","], ["\u066B", 1, "\u066B"],
+                                      ["\u{1D7CE}", 0, "."], ["\u{10100}", 1, "\u{10100}"],
+                                      ["..", 0, "."]]) {
+    assert.equal(set(s), accepted, JSON.stringify(s));
+    assert.equal(m.separator(), shown, JSON.stringify(s));
+  }
 });
 
 test("interface: lengths past a buffer are taken as its capacity", async () => {
