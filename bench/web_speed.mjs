@@ -9,11 +9,14 @@
 // the rest. A benchmark, not a test: the ratio's goal is at most 2.
 // usage: node bench/web_speed.mjs [QUADSOLVE_WASM [QUADSOLVE_BENCH]]
 //   (defaults build/web/web/quadsolve.wasm, build/dev/bench/quadsolve_bench)
-// prints, for example (8 cores under a load of about 4):
-//   web:    647 ns per solve (quadsolve.wasm through web/solver.js, best of 5 x 100000)
-//     module alone 511 ns, the binding 136 ns
-//   native: 216 ns per solve (BM_SolveTypicalSoft)
-//   ratio:  3.00 (goal: at most 2)
+// Each result's text is read once (a character from its middle), as the
+// page's label reads it: a string joined from pieces is only then made
+// flat, and that cost belongs to the binding.
+// prints, for example (pinned to one core of 8, a load of about 2):
+//   web:    676 ns per solve (quadsolve.wasm through web/solver.js, best of 5 x 100000)
+//     module alone 420 ns, the binding 256 ns
+//   native: 195 ns per solve (BM_SolveTypicalSoft)
+//   ratio:  3.47 (goal: at most 2)
 import { execFileSync } from "node:child_process";
 import { readFile } from "node:fs/promises";
 import path from "node:path";
@@ -38,7 +41,8 @@ function run() {
   for (let i = 0; i < kSolves; ++i) {
     const [a, b, c] = kTypical[i % kTypical.length];
     const r = solver.solve(a, b, c);
-    sink += r.ok ? r.text.length : r.message.length;
+    const text = r.ok ? r.text : r.message;
+    sink += text.charCodeAt(text.length >> 1);
   }
   return Number(process.hrtime.bigint() - start) / kSolves;
 }
