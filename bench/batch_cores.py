@@ -18,10 +18,12 @@ from batch_speed import everyday_lines
 
 
 def seconds(cores, cmd, path):
+    # The first cores of those this script may run on, so that a run under
+    # taskset keeps to its own.
+    mine = ",".join(str(c) for c in sorted(os.sched_getaffinity(0))[:cores])
     with open(path, "rb") as f, open(os.devnull, "wb") as null:
         t0 = time.perf_counter()
-        subprocess.run(["taskset", "-c", "0-%d" % (cores - 1), *cmd], stdin=f, stdout=null,
-                       check=True)
+        subprocess.run(["taskset", "-c", mine, *cmd], stdin=f, stdout=null, check=True)
         return time.perf_counter() - t0
 
 

@@ -24,9 +24,12 @@ def everyday_lines(path, n):
 
 
 def seconds(cmd, path):
+    # The first core of those this script may run on, so that a run under
+    # taskset keeps to its own.
+    core = str(min(os.sched_getaffinity(0)))
     with open(path, "rb") as f, open(os.devnull, "wb") as null:
         t0 = time.perf_counter()
-        subprocess.run(["taskset", "-c", "0", *cmd], stdin=f, stdout=null, check=True)
+        subprocess.run(["taskset", "-c", core, *cmd], stdin=f, stdout=null, check=True)
         return time.perf_counter() - t0
 
 
