@@ -163,7 +163,12 @@ std::size_t render_fast(char *out, double v, DecimalSeparator sep) {
   while (m >= kPowersOfTen[j]) {
     ++j;
   }
-  if (near(m, kPowersOfTen[j - 1]) || near(m, kPowersOfTen[j])) {
+  // A whole power of ten itself is exact, and so is its image ("1" and
+  // zeros, E one more than its power): no doubt about E there, and the
+  // roots and discriminants of everyday equations are often 1 or -1.
+  const bool exact_power =
+      j - 1 >= static_cast<std::size_t>(-kLowestPower) && m == kPowersOfTen[j - 1];
+  if ((!exact_power && near(m, kPowersOfTen[j - 1])) || near(m, kPowersOfTen[j])) {
     return 0;
   }
   const int e = static_cast<int>(j) + kLowestPower; // 10^(e-1) <= m < 10^e
