@@ -4,6 +4,7 @@
 #include "float_to_text_impl.h"
 
 #include <array>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -30,6 +31,12 @@ public:
   }
   void put(std::string_view s) {
     assert(s.size() <= kMaxRenderedLength - n_);
+    // The usual separator, "." or ",", without a call of the general copy
+    // (the page's module pays more for the call than for the byte).
+    if (s.size() == 1) {
+      out_[n_++] = s.front();
+      return;
+    }
     std::memcpy(out_ + n_, s.data(), s.size());
     n_ += s.size();
   }
@@ -156,16 +163,24 @@ std::size_t render_fast(char *out, double v, DecimalSeparator sep) {
   while (m >= kPowersOfTen[j]) {
     ++j;
   }
-  if (near(m, kPowersOfTen[j - 1]) || near(m, kPowersOfTen[j])) {
+  // A whole power of ten itself is exact, and so is its image ("1" and
+  // zeros, E one more than its power): no doubt about E there, and the
+  // roots and discriminants of everyday equations are often 1 or -1.
+  const bool exact_power =
+      j - 1 >= static_cast<std::size_t>(-kLowestPower) && m == kPowersOfTen[j - 1];
+  if ((!exact_power && near(m, kPowersOfTen[j - 1])) || near(m, kPowersOfTen[j])) {
     return 0;
   }
   const int e = static_cast<int>(j) + kLowestPower; // 10^(e-1) <= m < 10^e
   const int s = std::min(e + kFractionDigits, kMaxSignificant) - e;
 
-  int exp2 = 0;
-  const double fraction = std::frexp(m, &exp2); // m = fraction * 2^exp2
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  const std::optional<std::uint64_t> rounded = scale_and_round(mantissa, exp2 - 53, s);
+  // m = mantissa * 2^(field - 1075), read off its bits: m is normal here,
+  // and libc's frexp and ldexp are calls where there is no instruction
+  // for them (WebAssembly).
+  const auto bits = std::bit_cast<std::uint64_t>(m);
+  const auto field = static_cast<int>(bits >> 52);
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const std::optional<std::uint64_t> rounded = scale_and_round(mantissa, field - 1075, s);
   if (!rounded) {
     return 0;
   }
@@ -184,11 +199,14 @@ std::size_t render_fast(char *out, double v, DecimalSeparator sep) {
   const int rounded_e = count - s; // E after rounding, carry included
   if (rounded_e <= kLargestFixedExponent) {
     // s is 0, 1 or 2 here: the last s digits are decimals.
+    // The digits one by one, as the decimals are: at most four, which
+    // cost less as stores than as a call of the general copy.
     const int whole = count - s;
     if (whole <= 0) {
       w.put('0');
-    } else {
-      w.put(std::string_view(digits.data(), static_cast<std::size_t>(whole)));
+    }
+    for (int pos = 0; pos < whole; ++pos) {
+      w.put(digits[static_cast<std::size_t>(pos)]);
     }
     w.put(sep.utf8());
     for (int pos = whole; pos < whole + kFractionDigits; ++pos) {

@@ -97,19 +97,20 @@ Fault compute_solution(double a, std::int32_t b, std::int32_t c, Solution &s) no
   if (s.d < 0) {
     return Fault::None;
   }
-  // The square root is taken afresh for each root, of the stored D.
+  // The square root is of the stored D, not of the extended value it was
+  // rounded from. Both roots use the same one: every type's square root
+  // is correctly rounded, so taking it again would give the same bits.
   const Ext two_a = two * ext_a;
   const Ext minus_b = -ext_b;
-  if (const Fault f = detail::divide_and_store(sqrt(Ext::from_double(s.d)) + minus_b, two_a, s.x1);
-      f != Fault::None) {
+  const Ext root = sqrt(Ext::from_double(s.d));
+  if (const Fault f = detail::divide_and_store(root + minus_b, two_a, s.x1); f != Fault::None) {
     return f;
   }
   if (s.d == 0) {
     s.roots = 1;
     return Fault::None;
   }
-  if (const Fault f = detail::divide_and_store(minus_b - sqrt(Ext::from_double(s.d)), two_a, s.x2);
-      f != Fault::None) {
+  if (const Fault f = detail::divide_and_store(minus_b - root, two_a, s.x2); f != Fault::None) {
     return f;
   }
   s.roots = 2;
