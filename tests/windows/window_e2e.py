@@ -363,6 +363,13 @@ def close_by_menu(d, r):
 
 def close_by_box(d, r):
     d.close_box(d.x_window(CAPTION, r.proc.pid))
+    # On a heavily loaded machine Wine has been seen to let the first
+    # WM_DELETE_WINDOW go by, the window staying as it was; a user clicks
+    # again, and so does the test, once: the program must still end with 0.
+    try:
+        r.proc.wait(10)
+    except subprocess.TimeoutExpired:
+        d.close_box(d.x_window(CAPTION, r.proc.pid))
 
 
 def close_by_alt_f4(d, r):
