@@ -107,21 +107,6 @@ public:
         ++i;
         continue;
       }
-      if (byte >= 0xC2U && byte <= 0xDFU && i + 1 < utf8.size()) {
-        // The Cyrillic of every result: a lead byte from C2 to DF and a
-        // continuation byte are always a well-formed character below
-        // U+0800 (no overlong form, no surrogate), one unit, so this
-        // gives what the codec would, at a fraction of its call's cost.
-        const auto next = static_cast<unsigned char>(utf8[i + 1]);
-        if ((next & 0xC0U) == 0x80U) {
-          if (n == Capacity) {
-            break;
-          }
-          units_[n++] = static_cast<char16_t>(((byte & 0x1FU) << 6U) | (next & 0x3FU));
-          i += 2;
-          continue;
-        }
-      }
       const quadsolve::DecodedChar c = quadsolve::decode_utf8(utf8.substr(i));
       const quadsolve::Utf16Units u = quadsolve::encode_utf16(c.code_point);
       if (u.size > Capacity - n) {
