@@ -9,7 +9,9 @@
 #                              every 32-bit program by a binfmt_misc handler of a
 #                              private user and mount namespace;
 #                      none    neither works here (I386_WHY says why);
-#                    and exports it, so that a script it calls reuses the choice.
+#                    and exports it, so that a script it calls reuses the choice;
+#                    QUADSOLVE_I386=qemu asks for qemu even where the kernel
+#                    runs 32-bit code, to try the emulated way on any machine.
 #   i386_run CMD...  runs CMD where the 32-bit programs it starts can run.
 # Nothing is registered for the machine: the handler lives and dies with the
 # namespace, and the machine's own qemu and apt sources stay as they are.
@@ -91,8 +93,8 @@ i386_choose() {
   fi
   I386_WHY=
   I386_QEMU=
-  local kernel major minor qemu qemu_major err
-  if "$WINE_LOADER_32" --version >/dev/null 2>&1; then
+  local kernel major minor qemu qemu_major err refused
+  if [ "${QUADSOLVE_I386:-}" != qemu ] && "$WINE_LOADER_32" --version >/dev/null 2>&1; then
     I386_WAY=direct
     I386_SAYS="the kernel runs 32-bit code: 32-bit programs start directly"
   else
@@ -101,19 +103,23 @@ i386_choose() {
     minor=${kernel#*.}
     minor=${minor%%[!0-9]*}
     I386_WAY=none
+    refused="the kernel refuses 32-bit code"
+    if [ "${QUADSOLVE_I386:-}" = qemu ]; then
+      refused="QUADSOLVE_I386=qemu asks for qemu-i386"
+    fi
     if [ "$major" -lt 6 ] || { [ "$major" -eq 6 ] && [ "$minor" -lt 7 ]; }; then
-      I386_WHY="the kernel refuses 32-bit code, and Linux $kernel is older than 6.7, which first gives a user namespace a binfmt_misc of its own for qemu-i386"
+      I386_WHY="$refused, and Linux $kernel is older than 6.7, which first gives a user namespace a binfmt_misc of its own for qemu-i386"
     elif ! qemu=$(i386_fetch_qemu); then
-      I386_WHY="the kernel refuses 32-bit code, and qemu-user could not be fetched from $I386_QEMU_SUITE"
+      I386_WHY="$refused, and qemu-user could not be fetched from $I386_QEMU_SUITE"
     elif qemu_major=$(i386_qemu_major "$qemu") && [ "$qemu_major" -lt "$I386_QEMU_MIN" ]; then
-      I386_WHY="the kernel refuses 32-bit code, and $qemu is version $qemu_major, older than $I386_QEMU_MIN (which Wine needs)"
+      I386_WHY="$refused, and $qemu is version $qemu_major, older than $I386_QEMU_MIN (which Wine needs)"
     else
       I386_QEMU=$qemu
       if err=$(i386_in_namespace "$WINE_LOADER_32" --version 2>&1 >/dev/null); then
         I386_WAY=qemu
-        I386_SAYS="the kernel refuses 32-bit code: qemu-i386 $("$qemu" --version | sed -n '1s/^qemu-i386 version \([^ ]*\).*/\1/p') runs 32-bit programs (a binfmt_misc handler of a private user namespace hands them to it); results are emulated: QEMU's x87 is software, not a CPU"
+        I386_SAYS="$refused: qemu-i386 $("$qemu" --version | sed -n '1s/^qemu-i386 version \([^ ]*\).*/\1/p') runs 32-bit programs (a binfmt_misc handler of a private user namespace hands them to it); results are emulated: QEMU's x87 is software, not a CPU"
       else
-        I386_WHY="the kernel refuses 32-bit code, and a private binfmt_misc for qemu-i386 was refused (${err:-no message})"
+        I386_WHY="$refused, and a private binfmt_misc for qemu-i386 was refused (${err:-no message})"
       fi
     fi
   fi

@@ -384,6 +384,32 @@ class Desktop:
         self.run(["xdotool", *args], timeout=20)
         time.sleep(pause)
 
+    def frame(self, window):
+        """X WINDOW's client area as x, y, width, height and the outer
+        top-left corner of the window manager's frame around it; None while
+        the window manager has not framed and shown it yet."""
+        state = self.run(["xprop", "-id", str(window), "WM_STATE", "_NET_FRAME_EXTENTS"],
+                         timeout=20).stdout.decode()
+        if "window state: Normal" not in state or "_NET_FRAME_EXTENTS(CARDINAL) =" not in state:
+            return None
+        extents = state.split("_NET_FRAME_EXTENTS(CARDINAL) =")[1].splitlines()[0]
+        left, _right, top, _bottom = [int(v) for v in extents.split(",")]
+        info = self.run(["xwininfo", "-id", str(window)], timeout=20).stdout.decode()
+        val = {k.strip(): v.strip() for k, v in
+               (line.split(":", 1) for line in info.splitlines() if ":" in line)}
+        x, y = int(val["Absolute upper-left X"]), int(val["Absolute upper-left Y"])
+        return x, y, int(val["Width"]), int(val["Height"]), (x - left, y - top)
+
+    def click_close_box(self, window):
+        """A click on the close box of X WINDOW's frame, at the right end of
+        openbox's title bar, as a user closes it: openbox then sends the
+        window WM_DELETE_WINDOW. Waits until the window manager has framed
+        the window (a click before that lands on no close box)."""
+        x, _, width, _, corner = until(lambda: self.frame(window), 20,
+                                       "the window manager framing window %s" % window)
+        self.xdo("mousemove", "--sync", str(x + width - 10), str(corner[1] + 10))
+        self.xdo("click", "1")
+
     def shot(self, path):
         """A screenshot of the whole screen."""
         self.run(["import", "-window", "root", path], timeout=30)

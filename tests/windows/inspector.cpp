@@ -12,6 +12,8 @@
 //   focus    ID CLASS
 //   application CAPTION VISIBLE STATE
 //   box      CAPTION TEXT HAS_STOP_ICON BUTTONS OWNER_CLASS
+//   unanswered  (last, when a control's text could not be read: its
+//            program did not answer within 2 s)
 // Carriage returns and line feeds in texts are written \r and \n.
 // Actions:
 //   syscommand form|application CODE   posts WM_SYSCOMMAND
@@ -52,10 +54,27 @@ std::string utf8(const std::wstring &w) {
   return out;
 }
 
+// Whether a control's text went unread: its program did not answer in
+// time, which under emulation on a loaded machine it may not while it
+// starts; the report then says so, and the test looks again.
+bool unanswered = false;
+
+// A control's text, which only its program can give (an edit control
+// keeps its own).
 std::wstring text_of(HWND w) {
   wchar_t buf[4096] = {};
-  SendMessageTimeoutW(w, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 2000,
-                      nullptr);
+  if (SendMessageTimeoutW(w, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG,
+                          2000, nullptr) == 0) {
+    unanswered = true;
+  }
+  return buf;
+}
+
+// A window's caption as the window system holds it and shows it in the
+// title bar and on the taskbar, read without a message to its program.
+std::wstring caption_of(HWND w) {
+  wchar_t buf[4096] = {};
+  InternalGetWindowText(w, buf, 4096);
   return buf;
 }
 
@@ -121,7 +140,7 @@ BOOL CALLBACK top_level(HWND w, LPARAM) {
     GetWindowRect(w, &r);
     GetClientRect(w, &c);
     const HWND owner = GetWindow(w, GW_OWNER);
-    line({"form", utf8(text_of(w)), std::to_string(r.left), std::to_string(r.top),
+    line({"form", utf8(caption_of(w)), std::to_string(r.left), std::to_string(r.top),
           std::to_string(r.right), std::to_string(r.bottom), std::to_string(c.right),
           std::to_string(c.bottom), owner != nullptr ? utf8(class_of(owner)) : "",
           IsWindowVisible(w) != 0 ? "visible" : "hidden", state_of(w),
@@ -135,7 +154,7 @@ BOOL CALLBACK top_level(HWND w, LPARAM) {
       line({"focus", std::to_string(GetDlgCtrlID(info.hwndFocus)), utf8(class_of(info.hwndFocus))});
     }
   } else if (cls == L"TApplication") {
-    line({"application", utf8(text_of(w)), IsWindowVisible(w) != 0 ? "visible" : "hidden",
+    line({"application", utf8(caption_of(w)), IsWindowVisible(w) != 0 ? "visible" : "hidden",
           state_of(w)});
   } else if (cls == L"#32770" && IsWindowVisible(w) != 0) {
     int buttons = 0;
@@ -143,7 +162,7 @@ BOOL CALLBACK top_level(HWND w, LPARAM) {
     const HWND text = GetDlgItem(w, 0xFFFF);
     const HWND icon = GetDlgItem(w, 1088);
     const HWND owner = GetWindow(w, GW_OWNER);
-    line({"box", utf8(text_of(w)), text != nullptr ? utf8(text_of(text)) : "",
+    line({"box", utf8(caption_of(w)), text != nullptr ? utf8(text_of(text)) : "",
           icon != nullptr ? "icon" : "no-icon", std::to_string(buttons),
           owner != nullptr ? utf8(class_of(owner)) : ""});
   }
@@ -230,6 +249,9 @@ int wmain(int argc, wchar_t **argv) {
     return act(argc, argv);
   }
   EnumWindows(top_level, 0);
+  if (unanswered) {
+    line({"unanswered"});
+  }
   DWORD written = 0;
   WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written,
             nullptr);

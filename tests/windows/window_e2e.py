@@ -15,9 +15,8 @@ import subprocess
 import time
 
 import pytest
-from Xlib import X, display as xdisplay, protocol
 
-from desktop import ROOT, Unmet, check, eventually, stored_form, throwaway_folder
+from desktop import ROOT, Unmet, check, eventually, stored_form, throwaway_folder, until
 from wine_desktop import WineDesktop
 
 FORM = stored_form()
@@ -68,21 +67,6 @@ class Desktop(WineDesktop):
     def x_property(self, window, name):
         return self.run(["xprop", "-id", str(window), name], timeout=20).stdout.decode()
 
-    def close_box(self, window):
-        """What the window manager's close box does: WM_DELETE_WINDOW."""
-        if window is None:
-            raise Unmet("no X window titled %s to close" % CAPTION)
-        d = xdisplay.Display(self.display)
-        try:
-            w = d.create_resource_object("window", window)
-            protocols = d.intern_atom("WM_PROTOCOLS")
-            delete = d.intern_atom("WM_DELETE_WINDOW")
-            w.send_event(protocol.event.ClientMessage(window=w, client_type=protocols,
-                                                      data=(32, [delete, X.CurrentTime, 0, 0, 0])))
-            d.flush()
-        finally:
-            d.close()
-
 
 def visible(v):
     return v.form is not None and v.form.visible
@@ -99,10 +83,20 @@ def label(v):
 
 class Run:
     """One start of the program: directly, through start.exe with a show
-    state, or through the inspector with any show state."""
+    state, or through the inspector with any show state. With
+    QUADSOLVE_WINE_TRACE set to Wine's debug channels (as WINEDEBUG takes
+    them: +message,+win,+event), the program runs with them, its trace in
+    TRACE_DIR/NAME.log, for following a run that failed."""
 
-    def __init__(self, d, program, how=()):
+    traces = None
+
+    def __init__(self, d, program, how=(), name="run"):
         self.d = d
+        trace_kw = {}
+        channels = os.environ.get("QUADSOLVE_WINE_TRACE")
+        if channels and Run.traces:
+            trace_kw["stderr"] = open(os.path.join(Run.traces, name + ".log"), "ab")
+            trace_kw["env"] = dict(d.env, WINEDEBUG=channels)
         windows_path = "Z:" + program.replace("/", "\\")
         if how and how[0] == "launch":
             args = [d.inspector, "launch", how[1], windows_path]
@@ -110,7 +104,9 @@ class Run:
             args = ["start", "/wait", *how, "/unix", program]
         else:
             args = [program]
-        self.proc = d.start_program(*args)
+        self.proc = d.start_program(*args, **trace_kw)
+        if "stderr" in trace_kw:
+            trace_kw["stderr"].close()
 
     def shown(self, what, ok=visible):
         """The first report that OK holds of; a window not shown within 20 s
@@ -131,9 +127,13 @@ class Run:
             self.proc.wait(10)
 
     def exit_code(self):
+        """The program's exit code; None when it has not ended within 15 s,
+        and then LEFT is what the inspector saw of it before it was
+        stopped."""
         try:
             return self.proc.wait(15)
         except subprocess.TimeoutExpired:
+            self.left = self.d.inspect()
             self.stop()
             return None
 
@@ -153,7 +153,7 @@ def client(v):
 
 
 @pytest.fixture(scope="module")
-def wine(request, program, inspector, wine_bits):
+def wine(request, program, inspector, wine_bits, screenshots):
     """The desktop, with the prefix's settings, and a folder with a copy of
     the program: (desktop, folder, program)."""
     # The build's prefix, made on first use by the tests' own runner for
@@ -163,6 +163,9 @@ def wine(request, program, inspector, wine_bits):
                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, timeout=180)
     work = throwaway_folder("windows-e2e-")
+    if os.environ.get("QUADSOLVE_WINE_TRACE"):
+        Run.traces = os.path.join(screenshots, "wine-traces")
+        os.makedirs(Run.traces, exist_ok=True)
     with Desktop(prefix, wine_bits, inspector) as d:
         # The faces the form names, with Cyrillic at every size, and the
         # decimal symbol a comma, as the user's regional settings give it.
@@ -362,14 +365,9 @@ def close_by_menu(d, r):
 
 
 def close_by_box(d, r):
-    d.close_box(d.x_window(CAPTION, r.proc.pid))
-    # On a heavily loaded machine Wine has been seen to let the first
-    # WM_DELETE_WINDOW go by, the window staying as it was; a user clicks
-    # again, and so does the test, once: the program must still end with 0.
-    try:
-        r.proc.wait(10)
-    except subprocess.TimeoutExpired:
-        d.close_box(d.x_window(CAPTION, r.proc.pid))
+    # The X window is mapped a moment after Windows calls it visible.
+    d.click_close_box(until(lambda: d.x_window(CAPTION, r.proc.pid), 20,
+                            "an X window titled %s" % CAPTION))
 
 
 def close_by_alt_f4(d, r):
@@ -394,7 +392,7 @@ def test_closing(wine, name, renamed, close):
     if renamed:
         program = os.path.join(work, "My.Solver.exe")
         shutil.copy(os.path.join(work, "quadsolve.exe"), program)
-    r = Run(d, program)
+    r = Run(d, program, name=close.__name__)
     s = r.shown("closed by " + name)
     if renamed:
         check("My.Solver.exe is titled My",
@@ -403,7 +401,9 @@ def test_closing(wine, name, renamed, close):
         close(d, r)
     finally:
         code = r.exit_code()
-        check("closed by %s, exit code 0" % name, code == 0, code)
+        check("closed by %s, exit code 0" % name, code == 0,
+              code if code is not None else "still running 15 s after; the inspector saw %s"
+              % (r.left,))
 
 
 def test_start_max(wine):

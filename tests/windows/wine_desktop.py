@@ -71,9 +71,10 @@ class WineDesktop(shared.Desktop):
             out.seek(0)
             return code, out.read().decode("utf-8", "replace")
 
-    def start_program(self, *args, cwd=None, bits=None):
-        """Starts a Windows program in the prefix, without waiting for it."""
-        return shared.start_quietly(self.command(*args, bits=bits), self.env, cwd=cwd)
+    def start_program(self, *args, cwd=None, bits=None, env=None, **kw):
+        """Starts a Windows program in the prefix, without waiting for it
+        (ENV: instead of the desktop's; KW: output, as start_quietly takes it)."""
+        return shared.start_quietly(self.command(*args, bits=bits), env or self.env, cwd=cwd, **kw)
 
     def settle(self):
         """Waits for the prefix's Wine processes to end: some programs
@@ -90,9 +91,19 @@ class WineDesktop(shared.Desktop):
         self.run_program("regedit", reg)
         self.settle()
 
-    def inspect(self, inspector):
-        """window_inspector.exe's report of the program's windows."""
-        return parse_inspection(self.run_program(inspector)[1])
+    def inspect(self, inspector, seconds=30):
+        """window_inspector.exe's report of the program's windows, once the
+        program has answered for every control's text (a program that is
+        still starting, emulated on a loaded machine, may not answer at
+        once); after SECONDS, the last report, with answered False."""
+        def report():
+            r = parse_inspection(self.run_program(inspector)[1])
+            if not r.answered:
+                print("the program did not answer the inspector within 2 s; looking again",
+                      flush=True)
+            return r
+
+        return shared.eventually(report, lambda v: v.answered, seconds, 0.3)
 
     def end_wine(self):
         """Ends the prefix's server and every Wine process connected to it."""
@@ -111,8 +122,9 @@ Control = collections.namedtuple("Control", "id cls text left top width height f
 Focus = collections.namedtuple("Focus", "id cls")
 Application = collections.namedtuple("Application", "caption visible state")
 Box = collections.namedtuple("Box", "caption text stop_icon buttons owner")
-# What one report shows: each part None when the report has none.
-Inspection = collections.namedtuple("Inspection", "form application controls focus box")
+# What one report shows: each part None when the report has none;
+# answered False when a control's text could not be read.
+Inspection = collections.namedtuple("Inspection", "form application controls focus box answered")
 
 
 def unescape(text):
@@ -124,6 +136,7 @@ def parse_inspection(report):
     """The inspector's lines as an Inspection: controls by id, texts with
     their line breaks, numbers as ints and flags as bools."""
     form = application = focus = box = None
+    answered = True
     controls = {}
     for line in report.splitlines():
         f = line.split("\t")
@@ -144,4 +157,6 @@ def parse_inspection(report):
         elif kind == "box" and len(fields) == len(Box._fields):
             box = Box(unescape(fields[0]), unescape(fields[1]), fields[2] == "icon", int(fields[3]),
                       fields[4])
-    return Inspection(form, application, controls, focus, box)
+        elif kind == "unanswered":
+            answered = False
+    return Inspection(form, application, controls, focus, box, answered)

@@ -113,15 +113,7 @@ class Session:
 
     def geometry(self, window=None):
         """The client area's x, y, width, height and the outer top-left corner."""
-        w = window or self.window
-        info = self.d.run(["xwininfo", "-id", w]).stdout.decode()
-        val = {k.strip(): v.strip() for k, v in
-               (line.split(":", 1) for line in info.splitlines() if ":" in line)}
-        x, y = int(val["Absolute upper-left X"]), int(val["Absolute upper-left Y"])
-        width, height = int(val["Width"]), int(val["Height"])
-        ext = self.d.run(["xprop", "-id", w, "_NET_FRAME_EXTENTS"]).stdout.decode()
-        left, _right, top, _bottom = [int(v) for v in ext.split("=")[1].split(",")]
-        return x, y, width, height, (x - left, y - top)
+        return until(lambda: self.d.frame(window or self.window), 10, "the window framed")
 
     def layout(self):
         """Each named control's box relative to the form's origin, placed by
@@ -292,9 +284,7 @@ def alt_f4(s):
 
 
 def close_box(s):
-    x, _, w, _, corner = s.geometry()
-    s.xdo("mousemove", "--sync", str(x + w - 10), str(corner[1] + 10))
-    s.xdo("click", "1")
+    s.d.click_close_box(s.window)
 
 
 @pytest.mark.parametrize("name, close", [("Alt+F4", alt_f4), ("close box", close_box)])
