@@ -18,14 +18,22 @@ deb=$(ls "$root"/build/release/"$name"_*.deb)
 echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 dpkg-deb -f "$deb" Depends
 
+# The installed package is the machine's, not the build tree's: two runs on
+# one machine (two clones tested side by side) take turns from install to
+# removal, or one would remove what the other is testing. apt-get waits for
+# dpkg's lock as the other installs do.
+exec 9>"${TMPDIR:-/tmp}/quadsolve-installed-package.lock"
+flock 9
 remove() {
   if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q "ok installed"; then
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get purge -y -qq "$name" >/dev/null
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 purge -y -qq \
+      "$name" >/dev/null
   fi
 }
 trap remove EXIT
 remove
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "$deb" >/dev/null
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+  "$deb" >/dev/null
 
 QUADSOLVE_DEB=$deb QUADSOLVE_BUILD=$root/build/release \
   /usr/bin/python3 -m pytest -p no:cacheprovider -v tests/packaging/deb_test.py

@@ -120,7 +120,7 @@ def test_installed_window():
 
 def test_removal_leaves_nothing(installed_files):
     purge = run(*SUDO, "env", "DEBIAN_FRONTEND=noninteractive",
-                "apt-get", "purge", "-y", "-qq", NAME)
+                "apt-get", "-o", "DPkg::Lock::Timeout=600", "purge", "-y", "-qq", NAME)
     assert purge.returncode == 0, purge.stdout + purge.stderr
     left = [f for f in installed_files if os.path.exists(f) and not os.path.isdir(f)]
     if os.path.isdir("/usr/share/doc/" + NAME):
