@@ -83,20 +83,13 @@ def label(v):
 
 class Run:
     """One start of the program: directly, through start.exe with a show
-    state, or through the inspector with any show state. With
-    QUADSOLVE_WINE_TRACE set to Wine's debug channels (as WINEDEBUG takes
-    them: +message,+win,+event), the program runs with them, its trace in
-    TRACE_DIR/NAME.log, for following a run that failed."""
-
-    traces = None
+    state, or through the inspector with any show state. NAME names its
+    Wine trace, when traces are asked for (WineDesktop.start_program)."""
 
     def __init__(self, d, program, how=(), name="run"):
         self.d = d
-        trace_kw = {}
-        channels = os.environ.get("QUADSOLVE_WINE_TRACE")
-        if channels and Run.traces:
-            trace_kw["stderr"] = open(os.path.join(Run.traces, name + ".log"), "ab")
-            trace_kw["env"] = dict(d.env, WINEDEBUG=channels)
+        # What the inspector saw of a program that did not end in time.
+        self.left = None
         windows_path = "Z:" + program.replace("/", "\\")
         if how and how[0] == "launch":
             args = [d.inspector, "launch", how[1], windows_path]
@@ -104,9 +97,7 @@ class Run:
             args = ["start", "/wait", *how, "/unix", program]
         else:
             args = [program]
-        self.proc = d.start_program(*args, **trace_kw)
-        if "stderr" in trace_kw:
-            trace_kw["stderr"].close()
+        self.proc = d.start_program(*args, trace=name)
 
     def shown(self, what, ok=visible):
         """The first report that OK holds of; a window not shown within 20 s
@@ -128,7 +119,7 @@ class Run:
 
     def exit_code(self):
         """The program's exit code; None when it has not ended within 15 s,
-        and then LEFT is what the inspector saw of it before it was
+        and then left holds what the inspector saw of it before it was
         stopped."""
         try:
             return self.proc.wait(15)
@@ -163,10 +154,10 @@ def wine(request, program, inspector, wine_bits, screenshots):
                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, timeout=180)
     work = throwaway_folder("windows-e2e-")
-    if os.environ.get("QUADSOLVE_WINE_TRACE"):
-        Run.traces = os.path.join(screenshots, "wine-traces")
-        os.makedirs(Run.traces, exist_ok=True)
     with Desktop(prefix, wine_bits, inspector) as d:
+        if os.environ.get("QUADSOLVE_WINE_TRACE"):
+            d.traces = os.path.join(screenshots, "wine-traces")
+            os.makedirs(d.traces, exist_ok=True)
         # The faces the form names, with Cyrillic at every size, and the
         # decimal symbol a comma, as the user's regional settings give it.
         d.import_registry(work, "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"

@@ -33,6 +33,9 @@ class WineDesktop(shared.Desktop):
     loader of its architecture (BITS: 32 or 64): Russian, so that Wine's
     fonts carry Cyrillic, and without the Mono and Gecko prompts."""
 
+    # Where start_program puts Wine's traces, when they are asked for.
+    traces = None
+
     def __init__(self, prefix, bits, width=1024, height=768, **env):
         paths = shared.wine_paths()
         self.bits = int(bits)
@@ -71,10 +74,18 @@ class WineDesktop(shared.Desktop):
             out.seek(0)
             return code, out.read().decode("utf-8", "replace")
 
-    def start_program(self, *args, cwd=None, bits=None, env=None, **kw):
-        """Starts a Windows program in the prefix, without waiting for it
-        (ENV: instead of the desktop's; KW: output, as start_quietly takes it)."""
-        return shared.start_quietly(self.command(*args, bits=bits), env or self.env, cwd=cwd, **kw)
+    def start_program(self, *args, cwd=None, bits=None, trace=None):
+        """Starts a Windows program in the prefix, without waiting for it.
+        With QUADSOLVE_WINE_TRACE set to Wine's debug channels (as WINEDEBUG
+        takes them: +timestamp,+event,+win,+message) and a folder given in
+        traces, a start named TRACE runs with them, its trace appended to
+        TRACE.log there, for following a run that failed."""
+        channels = os.environ.get("QUADSOLVE_WINE_TRACE")
+        if not (channels and self.traces and trace):
+            return shared.start_quietly(self.command(*args, bits=bits), self.env, cwd=cwd)
+        with open(os.path.join(self.traces, trace + ".log"), "ab") as log:
+            return shared.start_quietly(self.command(*args, bits=bits),
+                                        dict(self.env, WINEDEBUG=channels), cwd=cwd, stderr=log)
 
     def settle(self):
         """Waits for the prefix's Wine processes to end: some programs
