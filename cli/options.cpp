@@ -2,6 +2,7 @@
 #include "options.h"
 
 #include "batch.h"
+#include "utf8.h"
 
 #include <charconv>
 
@@ -22,6 +23,30 @@ std::optional<unsigned> parse_jobs(std::string_view text) {
     return std::nullopt;
   }
   return n;
+}
+
+// An argument as a usage error quotes it: valid UTF-8 as it stands, and
+// every byte of what is not as \xNN, so that a stray byte reaches the
+// terminal as text the user can read and not as a broken character.
+std::string quoted(std::string_view arg) {
+  constexpr std::string_view kHex = "0123456789abcdef";
+  std::string out;
+  out.reserve(arg.size() + 2);
+  out += '\'';
+  while (!arg.empty()) {
+    const DecodedChar c = decode_utf8(arg);
+    if (c.well_formed) {
+      out.append(arg.substr(0, c.length));
+    } else {
+      for (const char byte : arg.substr(0, c.length)) {
+        const auto b = static_cast<unsigned char>(byte);
+        out.append("\\x").append(1, kHex[b >> 4]).append(1, kHex[b & 0xF]);
+      }
+    }
+    arg.remove_prefix(c.length);
+  }
+  out += '\'';
+  return out;
 }
 
 } // namespace
@@ -48,23 +73,24 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
       const std::string_view value = arg.substr(std::string_view("--separator=").size());
       o.separator = DecimalSeparator::from_utf8(value);
       if (!o.separator) {
-        return {std::nullopt, "invalid separator '" + std::string(value) +
-                                  "': give one character that is not a digit of any "
+        return {std::nullopt, "invalid separator " + quoted(value) +
+                                  ": give one character that is not a digit of any "
                                   "script, '+', '-', 'e', 'E', '$', 'x', 'X', a blank or "
-                                  "separator of any kind, or a control character"};
+                                  "separator of any kind, a combining mark, a format "
+                                  "character, or a control character"};
       }
     } else if (arg.starts_with("--jobs=")) {
       const std::string_view value = arg.substr(std::string_view("--jobs=").size());
       o.jobs = parse_jobs(value);
       if (!o.jobs) {
-        return {std::nullopt, "invalid --jobs value '" + std::string(value) +
-                                  "': give a whole number of workers from 1 to " +
+        return {std::nullopt, "invalid --jobs value " + quoted(value) +
+                                  ": give a whole number of workers from 1 to " +
                                   std::to_string(kMaxJobs)};
       }
     } else if (arg == "--jobs") {
       return {std::nullopt, "--jobs needs its number: --jobs=N"};
     } else {
-      return {std::nullopt, "unknown option '" + std::string(arg) + "'"};
+      return {std::nullopt, "unknown option " + quoted(arg)};
     }
   }
   o.coefficients.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());

@@ -31,6 +31,8 @@ struct ParsedOptions {
 //   {"--separator=,", "0,5", "-3", "4"} -> separator ",", coefficients 0,5 -3 4
 //   {"--", "--1", "2", "3"}            -> coefficients --1 2 3
 //   {"--frobnicate"}                   -> error "unknown option '--frobnicate'"
+//   {"--fr\xFF"}                       -> error "unknown option '--fr\xff'" (a byte
+//                                         that is no UTF-8, shown as its hex value)
 //   {"--jobs=4", "--batch"}            -> batch with 4 workers
 //   {"--jobs=0", "--batch"}            -> error "invalid --jobs value '0': ..."
 ParsedOptions parse_options(std::span<const std::string_view> args);

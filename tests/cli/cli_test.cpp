@@ -4,6 +4,7 @@
 #include "json_text.h"
 #include "options.h"
 #include "string_io.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -53,6 +54,8 @@ TEST(Options, ParsesOptionsThenCoefficients) {
 
   const std::string_view a4[] = {"--frobnicate"};
   EXPECT_EQ(parse_options(a4).error, "unknown option '--frobnicate'");
+  const std::string_view a4b[] = {"--fr\xFF"};
+  EXPECT_EQ(parse_options(a4b).error, "unknown option '--fr\\xff'");
 
   const std::string_view a5[] = {"--jobs=256", "--batch"};
   EXPECT_EQ(parse_options(a5).options->jobs, 256U);
@@ -61,6 +64,34 @@ TEST(Options, ParsesOptionsThenCoefficients) {
   const std::string_view a7[] = {"--jobs=-1", "--batch"};
   EXPECT_EQ(parse_options(a7).error,
             "invalid --jobs value '-1': give a whole number of workers from 1 to 256");
+}
+
+TEST(Options, QuotesAnArgumentWithEveryByteThatIsNoUtf8Escaped) {
+  const struct {
+    std::vector<std::string_view> args;
+    std::string_view error_start;
+  } rows[] = {
+      {{"--separator=\xFF"}, "invalid separator '\\xff': give one character"},
+      {{"--separator=\xC3"}, "invalid separator '\\xc3': "},          // cut short
+      {{"--separator=\xE2\x82"}, "invalid separator '\\xe2\\x82': "}, // cut short, two bytes
+      {{"--separator=\xC0\xAE"}, "invalid separator '\\xc0\\xae': "}, // overlong
+      {{"--separator=\xED\xA0\x80"}, "invalid separator '\\xed\\xa0\\x80': "}, // surrogate
+      {{"--separator=a\xFF\u0431"}, "invalid separator 'a\\xff\u0431': "},     // the rest as it is
+      {{"--separator=\u200B"}, "invalid separator '\u200B': "},                // valid: as it is
+      {{"--jobs=\xFF", "--batch"}, "invalid --jobs value '\\xff': give a whole number"},
+      {{"--jobs=4\xA0", "--batch"}, "invalid --jobs value '4\\xa0': "},
+      {{"--fr\xFFob\xFE"}, "unknown option '--fr\\xffob\\xfe'"},
+      {{"--\u0444"}, "unknown option '--\u0444'"},
+  };
+  for (const auto &row : rows) {
+    const std::string error = parse_options(row.args).error;
+    EXPECT_EQ(error.substr(0, row.error_start.size()), row.error_start) << error;
+  }
+  const std::string_view bad_separator[] = {"--separator=\u0301"};
+  EXPECT_EQ(parse_options(bad_separator).error,
+            "invalid separator '\u0301': give one character that is not a digit of any script, "
+            "'+', '-', 'e', 'E', '$', 'x', 'X', a blank or separator of any kind, a combining "
+            "mark, a format character, or a control character");
 }
 
 TEST(Cli, PrintsTheResultWithLineFeeds) {
@@ -116,6 +147,11 @@ TEST(Cli, RejectsBadUsageWithExitCodeTwo) {
       {"--separator=\u0085", "1", "2", "3"},
       {"--separator=\u009F", "1", "2", "3"},
       {"--separator=\u3000", "1", "2", "3"},
+      {"--separator=\u0301", "1", "2", "3"},
+      {"--separator=\u200B", "1", "2", "3"},
+      {"--separator=\uFEFF", "1", "2", "3"},
+      {"--separator=\xFF", "1", "2", "3"},
+      {"--\xFF", "1", "2", "3"},
       {"--batch", "1"},
       {"-3", "\xFF", "1"},
       {"--jobs=2", "1", "2", "3"},
@@ -129,11 +165,14 @@ TEST(Cli, RejectsBadUsageWithExitCodeTwo) {
       {"--jobs=two", "--batch"},
       {"--jobs=257", "--batch"},
       {"--jobs=4294967298", "--batch"},
+      {"--jobs=\xC3", "--batch"},
   };
   for (const auto &args : bad) {
     const CliRun r = run(args);
     EXPECT_EQ(r.code, 2) << (args.empty() ? "(none)" : args[0]);
     EXPECT_NE(r.err.find("usage: quadsolve-cli"), std::string::npos);
+    // Whatever bytes the arguments held, what the terminal gets is text.
+    EXPECT_TRUE(is_valid_utf8(r.err)) << r.err;
     EXPECT_EQ(r.out, "");
   }
 }

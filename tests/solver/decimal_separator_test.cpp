@@ -8,7 +8,7 @@ namespace {
 
 TEST(DecimalSeparator, AcceptsOneCharacterThatCannotBePartOfANumber) {
   for (const char *good : {".", ",", "/", "'", "_", "\u00B7", "\u066B", "\u066C", "\u00B2",
-                           "\u200B", "\uFEFF", "\u2396", "\xF0\x9F\x98\x80"}) {
+                           "\u2396", "\u02D9", "\U00010100", "\xF0\x9F\x98\x80"}) {
     const auto sep = DecimalSeparator::from_utf8(good);
     ASSERT_TRUE(sep.has_value()) << good;
     EXPECT_EQ(sep->utf8(), good);
@@ -16,7 +16,7 @@ TEST(DecimalSeparator, AcceptsOneCharacterThatCannotBePartOfANumber) {
   EXPECT_EQ(DecimalSeparator().utf8(), ".");
 }
 
-TEST(DecimalSeparator, RefusesWhatAReaderWouldTakeForPartOfANumber) {
+TEST(DecimalSeparator, RefusesWhatAReaderWouldTakeForPartOfANumberOrCouldNotSee) {
   const struct {
     const char *text;
     const char *why;
@@ -52,6 +52,20 @@ TEST(DecimalSeparator, RefusesWhatAReaderWouldTakeForPartOfANumber) {
       {"\u3000", "IDEOGRAPHIC SPACE"},
       {"\u2028", "LINE SEPARATOR"},
       {"\u2029", "PARAGRAPH SEPARATOR"},
+      // Marks that join the digit before them, of each kind.
+      {"\u0301", "COMBINING ACUTE ACCENT (Mn)"},
+      {"\u0903", "DEVANAGARI SIGN VISARGA (Mc)"},
+      {"\u20DD", "COMBINING ENCLOSING CIRCLE (Me)"},
+      {"\uFE0F", "VARIATION SELECTOR-16 (Mn)"},
+      {"\U000E0100", "VARIATION SELECTOR-17 (Mn, four bytes)"},
+      // Format characters, which show nothing.
+      {"\u200B", "ZERO WIDTH SPACE"},
+      {"\u180E", "MONGOLIAN VOWEL SEPARATOR (a format character since Unicode 6.3)"},
+      {"\uFEFF", "ZERO WIDTH NO-BREAK SPACE (byte-order mark)"},
+      {"\u00AD", "SOFT HYPHEN"},
+      {"\u200D", "ZERO WIDTH JOINER"},
+      {"\u2066", "LEFT-TO-RIGHT ISOLATE"},
+      {"\U000E0001", "LANGUAGE TAG (four bytes)"},
       {"\xD9", "cut short"},
       {"\xC0\xAE", "overlong"},
       {"\xED\xA0\x80", "surrogate"},

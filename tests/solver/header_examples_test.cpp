@@ -114,6 +114,7 @@ TEST(HeaderExamples, DecimalSeparator) {
   EXPECT_EQ(DecimalSeparator::from_utf8("\u066B")->utf8(), "\u066B");
   EXPECT_FALSE(DecimalSeparator::from_utf8("e"));
   EXPECT_FALSE(DecimalSeparator::from_utf8("\u0663"));
+  EXPECT_FALSE(DecimalSeparator::from_utf8("\u200B"));
   EXPECT_FALSE(DecimalSeparator::from_utf8(".."));
 }
 

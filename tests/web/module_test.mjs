@@ -92,7 +92,7 @@ test("separators: accepted, refused, and what solves then read", async () => {
   solver.setSeparator(",");
   assert.equal(solver.solve("1", "0", "-25").text,
                "Дискриминант равен 100,00\rКорни уравнения\rX1=5,00 X2=-5,00");
-  for (const refused of ["e", "E", "5", "\u0663", "..", "", " ", "-", ",".repeat(20)]) {
+  for (const refused of ["e", "E", "5", "\u0663", "..", "", " ", "-", ",".repeat(20), "\u0301", "\u200B"]) {
     solver.setSeparator(",");
     assert.equal(solver.setSeparator(refused), false, JSON.stringify(refused));
     assert.equal(solver.separator, ".");
