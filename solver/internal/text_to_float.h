@@ -23,6 +23,11 @@ struct FloatReading {
 // The value is the text's exact value rounded to the extended format,
 // then rounded again to a double. Invalid is a text outside the grammar
 // or beyond the extended range; Overflow a value beyond the double range.
+// The mantissa's digits from its first nonzero one to its last, trailing
+// zeros included, must also fit the extended range as one integer, before
+// the exponent and the separator scale it: 4932 digits always do, 4933
+// only below about 1.19e4932, more never, so "1." and 4931 nines reads as
+// 2 and "1." and 4932 nines is Invalid.
 //   text_to_float("  1.5  ") -> 1.5
 //   text_to_float(".")       -> 0
 //   text_to_float("-0")      -> -0.0

@@ -147,6 +147,8 @@ TEST(HeaderExamples, TextToFloat) {
   EXPECT_EQ(text_to_float("1E400").status, FloatStatus::Overflow);
   EXPECT_EQ(text_to_float("1,5").status, FloatStatus::Invalid);
   EXPECT_EQ(value("1,5", *DecimalSeparator::from_utf8(",")), 1.5);
+  EXPECT_EQ(value("1." + std::string(4931, '9')), 2.0);
+  EXPECT_EQ(text_to_float("1." + std::string(4932, '9')).status, FloatStatus::Invalid);
 }
 
 TEST(HeaderExamples, TextToInt) {

@@ -107,6 +107,54 @@ TYPED_TEST(TextToFloat, RejectsTextsOutsideTheGrammarOrTheExtendedRange) {
   }
 }
 
+// head, then that many copies of fill, then tail.
+std::string run_of(const char *head, std::size_t count, char fill, const char *tail = "") {
+  std::string s = head;
+  s.append(count, fill);
+  s += tail;
+  return s;
+}
+
+// The mantissa's digits from its first nonzero one to its last, trailing
+// zeros included, are one integer before any scaling, and that integer
+// must round to a finite extended value: 4932 digits always do, 4933 only
+// below 1.18973149535723176505...e4932 (halfway past the largest finite
+// value), more never. Each pair is the last text read and the first
+// refused.
+TYPED_TEST(TextToFloat, TheDigitsMustFitTheExtendedRangeAsOneWholeNumber) {
+  const struct {
+    std::string read;
+    double value;
+    std::string refused;
+  } pairs[] = {
+      // 1.99...9: 4932 digits, then 4933 whose integer is about 2e4932.
+      {run_of("1.", 4931, '9'), 2.0, run_of("1.", 4932, '9')},
+      // Trailing zeros count, after the separator as before it.
+      {run_of("1.", 4932, '0'), 1.0, run_of("1.", 4933, '0')},
+      // 4933 digits: the leading ones decide, not the count.
+      {run_of("1", 4932, '0', "E-4932"), 1.0, run_of("2", 4932, '0', "E-4932")},
+      {run_of("118973149535723176505", 4912, '0', "E-4932"), 1.1897314953572318,
+       run_of("118973149535723176506", 4912, '0', "E-4932")},
+      // Leading zeros, before the separator and after it, do not count;
+      // the exponent cannot bring an oversized integer back.
+      {run_of("", 10000, '0', "1.") + std::string(4931, '9'), 2.0,
+       run_of("", 10000, '0', "1.") + std::string(4932, '9')},
+      {run_of("0.", 4000, '0', "1") + std::string(4931, '9') + "E4001", 2.0,
+       run_of("0.", 4000, '0', "1") + std::string(4932, '9') + "E4001"},
+  };
+  for (const auto &pair : pairs) {
+    const FloatReading r = read_float<TypeParam>(pair.read, {});
+    EXPECT_EQ(r.status, FloatStatus::Ok) << pair.read.substr(0, 30);
+    EXPECT_EQ(r.value, pair.value) << pair.read.substr(0, 30);
+    EXPECT_EQ(read_float<TypeParam>(pair.refused, {}).status, FloatStatus::Invalid)
+        << pair.refused.substr(0, 30);
+  }
+  // A tiny value is no such case: its integer here is 1.
+  const FloatReading tiny = read_float<TypeParam>(run_of("0.", 100000, '0', "1"), {});
+  EXPECT_EQ(tiny.status, FloatStatus::Ok);
+  EXPECT_EQ(tiny.value, 0.0);
+}
+
 TYPED_TEST(TextToFloat, OverflowsWhenStoredAsDouble) {
   for (const char *text : {"1E400", "-1E400", "1.7976931348623159e308", "1E4932", "-1.1E4932"}) {
     EXPECT_EQ(read_float<TypeParam>(text, {}).status, FloatStatus::Overflow) << text;
