@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 namespace quadsolve::cli {
@@ -32,10 +33,11 @@ BatchStatus run_one_worker(ByteSource &in, ByteSink &sink, DecimalSeparator sep,
   bool at_start = true;
   for (;;) {
     if (filled > max_line_bytes || !buf.reserve(std::max(filled + kReadBlock, kReadBlock * 4))) {
-      return out.flush() ? BatchStatus::LineTooLong : BatchStatus::WriteError;
+      // The buffer grows only for an unfinished line that fills it.
+      const BatchStatus why = buf.size() == 0 ? BatchStatus::OutOfMemory : BatchStatus::LineTooLong;
+      return out.flush() ? why : BatchStatus::WriteError;
     }
-    const std::size_t asked = buf.size() - filled;
-    const std::ptrdiff_t got = in.read(buf.data() + filled, asked);
+    const std::ptrdiff_t got = in.read(buf.data() + filled, buf.size() - filled);
     if (got < 0) {
       out.flush();
       return BatchStatus::ReadError;
@@ -65,11 +67,12 @@ BatchStatus run_one_worker(ByteSource &in, ByteSink &sink, DecimalSeparator sep,
       solve_line(std::string_view(buf.data() + start, end - start));
       start = scanned = end + 1;
     }
-    if (static_cast<std::size_t>(got) < asked) {
-      // The next read may wait for input that comes only once these
-      // answers have been seen, as from a program that asks line by line.
-      out.flush();
-    }
+    // The next read may wait for input that comes only once these answers
+    // have been seen, as from a program that asks line by line. A read that
+    // filled the buffer tells nothing of whether more is waiting, so they
+    // go out after every read; that is one write more a read, whose block
+    // is at least 256 KiB.
+    out.flush();
     scanned = filled;
     if (start != 0) { // else the unfinished line stays where it is, uncopied
       std::memmove(buf.data(), buf.data() + start, filled - start);
@@ -89,10 +92,21 @@ BatchStatus run_batch(ByteSource &in, ByteSink &sink, DecimalSeparator sep,
                       const BatchConfig &config) {
 #ifdef QUADSOLVE_CLI_THREADS
   if (config.jobs > 1) {
-    return run_parallel_batch(in, sink, sep, config);
+    if (const auto status = run_parallel_batch(in, sink, sep, config)) {
+      return *status;
+    }
+    // Not even the workers' tables fit: one worker needs less.
   }
 #endif
+#ifdef __cpp_exceptions
+  try {
+    return run_one_worker(in, sink, sep, config.max_line_bytes);
+  } catch (const std::bad_alloc &) {
+    return BatchStatus::OutOfMemory; // its output block: nothing was read
+  }
+#else
   return run_one_worker(in, sink, sep, config.max_line_bytes);
+#endif
 }
 
 } // namespace quadsolve::cli

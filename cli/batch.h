@@ -9,9 +9,10 @@
 
 namespace quadsolve::cli {
 
-// LineTooLong: a line did not fit in memory; the lines before it are
-// answered.
-enum class BatchStatus { Ok, ReadError, WriteError, LineTooLong };
+// LineTooLong: a line did not fit in memory; OutOfMemory: not even one
+// worker's buffers did, before anything was read. The lines before the
+// failure are answered.
+enum class BatchStatus { Ok, ReadError, WriteError, LineTooLong, OutOfMemory };
 
 // The most workers --jobs may ask for.
 inline constexpr unsigned kMaxJobs = 256;
@@ -37,9 +38,8 @@ struct BatchConfig {
 //   (an empty line 7)   -> {"error":"input","message":"line 7: expected 3 tab-separated fields, found 1"}
 // clang-format on
 // A UTF-8 byte-order mark at the very start of the input is skipped. The
-// answers to a read that returned less than was asked for (a pipe holding
-// no more for now) are written before the next read: a program that writes
-// a line and waits for its answer gets it.
+// answers to each read are written before the next read: a program that
+// writes a line and waits for its answer gets it.
 //
 // With several workers the output is byte for byte what one writes. The
 // reader cuts the input into chunks of whole lines, numbering each chunk's
@@ -48,18 +48,22 @@ struct BatchConfig {
 // makes them; the others hold theirs until every earlier chunk's are out,
 // and a chunk whose held answers reach 16 times its size waits its turn.
 // So with jobs 4 and 64 KiB chunks, on 10 MB or 10 GB of input:
-//   at most 8 chunks in flight (2 a worker), each 64 KiB of input and at
-//   most 1 MiB of held answers, and a 64 KiB output block a worker: about
-//   9 MiB at most, whatever the input's size or the answers' length. A
-//   50 MB line makes a chunk of its own, read in place, never copied; its
-//   answer is written as it is made once its turn comes.
+//   at most 8 chunks in flight (2 a worker) and 2 with the reader, each
+//   64 KiB of input and at most 1 MiB of held answers, and a 64 KiB output
+//   block a worker: about 11 MiB at most, whatever the input's size or the
+//   answers' length. A 50 MB line grows the reader's chunk, is read in
+//   place, never copied, and its answer is written as it is made.
 // Workers are started only as chunks come faster than the running ones
-// take them: a small input, or one typed line by line, uses one. A chunk
-// goes out as soon as a read returns less than was asked for, so lines
-// that trickle in are not kept waiting for a chunk to fill. Reading,
-// writing and too-long lines fail as with one worker: the lines before
-// the failure are answered and written, with the same status; a failed
-// write stops every worker.
+// take them: a small input, or one typed line by line, uses one. The
+// whole lines of each read go out at once, so lines that trickle in are
+// not kept waiting for a chunk to fill. A line longer than a chunk is
+// answered by the reader itself, in place, once the answers before it are
+// out: it costs what it costs one worker. When memory runs short, the
+// batch goes on with the chunks and workers it has; when there is none
+// even for a chunk, the reader ends the workers and goes on alone, as one
+// worker would. Reading, writing and too-long lines fail as with one
+// worker: the lines before the failure are answered and written, with the
+// same status; a failed write stops every worker.
 BatchStatus run_batch(ByteSource &in, ByteSink &sink, DecimalSeparator sep,
                       const BatchConfig &config = {});
 

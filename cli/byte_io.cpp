@@ -10,6 +10,7 @@
 #define QUADSOLVE_READ _read
 #define QUADSOLVE_WRITE _write
 #else
+#include <poll.h>
 #include <unistd.h>
 #define QUADSOLVE_READ ::read
 #define QUADSOLVE_WRITE ::write
@@ -20,12 +21,39 @@ namespace quadsolve::cli {
 namespace {
 constexpr std::size_t kOutputBlock = std::size_t{1} << 16;
 constexpr std::size_t kMaxSyscallBytes = std::size_t{1} << 30;
+
+// Whether a read or write that failed with errno is worth trying again:
+// interrupted by a signal, or the descriptor is non-blocking (as a parent
+// may leave a pipe it shares, Node's child processes among them) and not
+// ready yet, in which case this waits until it is.
+bool try_again(int fd, bool reading) {
+  if (errno == EINTR) {
+    return true;
+  }
+#ifdef _WIN32
+  (void)fd;
+  (void)reading;
+  return false;
+#else
+  if (errno != EAGAIN && errno != EWOULDBLOCK) {
+    return false;
+  }
+  pollfd p{fd, static_cast<short>(reading ? POLLIN : POLLOUT), 0};
+  while (::poll(&p, 1, -1) < 0) {
+    if (errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+#endif
+}
+
 } // namespace
 
 std::ptrdiff_t FdSource::read(char *buf, std::size_t n) {
   for (;;) {
     const auto got = QUADSOLVE_READ(fd_, buf, static_cast<unsigned>(std::min(n, kMaxSyscallBytes)));
-    if (got >= 0 || errno != EINTR) {
+    if (got >= 0 || !try_again(fd_, true)) {
       return got;
     }
   }
@@ -36,7 +64,7 @@ bool FdSink::write(std::string_view data) {
     const auto put = QUADSOLVE_WRITE(
         fd_, data.data(), static_cast<unsigned>(std::min(data.size(), kMaxSyscallBytes)));
     if (put < 0) {
-      if (errno == EINTR) {
+      if (try_again(fd_, false)) {
         continue;
       }
       return false;

@@ -74,6 +74,9 @@ int batch_exit_code(BatchStatus status, ByteSink &err) {
   case BatchStatus::LineTooLong:
     err.write("quadsolve-cli: a line of standard input is too long to hold in memory\n");
     return kExitFailure;
+  case BatchStatus::OutOfMemory:
+    err.write("quadsolve-cli: out of memory\n");
+    return kExitFailure;
   case BatchStatus::WriteError:
     break;
   }

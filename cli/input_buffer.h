@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdlib>
 #include <utility>
@@ -32,7 +33,9 @@ public:
     if (n <= size_) {
       return true;
     }
-    const std::size_t grown = std::max(n, size_ * 2);
+    // Powers of two: however it is asked for, a line of a given length
+    // ends up in the same size of buffer.
+    const std::size_t grown = std::max(std::bit_ceil(n), size_ * 2);
     void *p = std::realloc(data_, grown);
     if (p == nullptr) {
       return false;
