@@ -80,7 +80,8 @@ def main():
         if name.startswith("--jobs") and cores > 1:
             # c whole inputs in apart[c] seconds: c * one / apart[c] times
             # one core's throughput is the cores' own ceiling.
-            line += "  (the cores' ceiling: %.2fx)" % (cores * one / apart[cores])
+            ceiling = cores * one / apart[cores]
+            line += "  (the cores' ceiling: %.2fx; %.0f %% of it)" % (ceiling, 100 * one / s / ceiling)
         print(line)
 
 

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""One very long line through quadsolve-cli --batch, read from a pipe and
-read from a file, side by side: through a pipe the line arrives in reads
-of at most 64 KiB, so any search that starts again from the beginning of
-the unfinished line after each read shows as quadratic time here. Also
-the peak resident memory of each run against the line's size.
+"""Very long lines through quadsolve-cli --batch.
+One line, read from a pipe and read from a file, side by side: through a
+pipe the line arrives in reads of at most 64 KiB, so any search that
+starts again from the beginning of the unfinished line after each read
+shows as quadratic time here.
+Ten lines of half that size each, from a file, on one worker and on
+several, side by side: a line longer than a chunk cannot be shared out, so
+several workers should take about what one takes, in time and in memory.
+Also the peak resident memory of each run against the line's size.
 usage: bench/long_line.py QUADSOLVE_CLI [MIB] [RUNS]"""
 
 import os
@@ -14,7 +18,7 @@ import tempfile
 import time
 
 
-def run(cli, path, through_pipe):
+def run(cli, path, through_pipe, jobs=None):
     """Wall-clock seconds and the CLI's own peak RSS in KiB for one run."""
     t0 = time.perf_counter()
     with open(path, "rb") as f:
@@ -24,7 +28,8 @@ def run(cli, path, through_pipe):
             source = cat.stdout
         else:
             source = f
-        proc = subprocess.Popen([cli, "--batch"], stdin=source, stdout=subprocess.DEVNULL)
+        options = ["--jobs=%d" % jobs] if jobs else []
+        proc = subprocess.Popen([cli, "--batch", *options], stdin=source, stdout=subprocess.DEVNULL)
         if cat is not None:
             cat.stdout.close()
         # wait4 gives this process's own peak, not the largest of all
@@ -38,31 +43,48 @@ def run(cli, path, through_pipe):
     return seconds, usage.ru_maxrss
 
 
+def write_lines(path, count, mib):
+    # Written a mebibyte at a time: this script stays small, and so does
+    # each child it forks.
+    chunk = b"y" * (1 << 20)
+    with open(path, "wb") as f:
+        for _ in range(count):
+            for _ in range(mib):
+                f.write(chunk)
+            f.write(b"\t-3\t2\n")
+
+
 def main():
     cli = sys.argv[1]
     mib = int(sys.argv[2]) if len(sys.argv) > 2 else 100
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 3
+    usable = len(os.sched_getaffinity(0))
+    counts = sorted({1, 2, usable})
     with tempfile.TemporaryDirectory() as tmp:
-        path = os.path.join(tmp, "line.tsv")
-        # Written a mebibyte at a time: this script stays small, and so does
-        # each child it forks.
-        with open(path, "wb") as f:
-            chunk = b"y" * (1 << 20)
-            for _ in range(mib):
-                f.write(chunk)
-            f.write(b"\t-3\t2\n")
+        one = os.path.join(tmp, "line.tsv")
+        ten = os.path.join(tmp, "lines.tsv")
+        write_lines(one, 1, mib)
+        write_lines(ten, 10, mib // 2)
+        cases = [("one line, from a pipe", one, True, None),
+                 ("one line, from a file", one, False, None)]
+        cases += [("ten lines, --jobs=%d" % j, ten, False, j) for j in counts]
         best = {}
-        peak = 0
+        peak = {}
         for _ in range(runs):
-            for name, pipe in (("pipe", True), ("file", False)):
-                s, rss = run(cli, path, pipe)
+            for name, path, pipe, jobs in cases:
+                s, rss = run(cli, path, pipe, jobs)
                 best[name] = min(best.get(name, s), s)
-                peak = max(peak, rss)
-        print("one line of %d MiB, best of %d" % (mib, runs))
-        print("from a pipe: %.3f s" % best["pipe"])
-        print("from a file: %.3f s" % best["file"])
-        print("pipe / file: %.2fx" % (best["pipe"] / best["file"]))
-        print("peak RSS: %.0f MiB (%.2fx the line)" % (peak / 1024, peak / 1024 / mib))
+                peak[name] = max(peak.get(name, 0), rss)
+    print("one line of %d MiB and ten of %d MiB, best of %d; %d cores usable"
+          % (mib, mib // 2, runs, usable))
+    for name, _, _, jobs in cases:
+        size = mib if name.startswith("one") else mib // 2
+        line = "%-24s %7.3f s  peak RSS %4.0f MiB (%.2fx a line)" % (
+            name, best[name], peak[name] / 1024, peak[name] / 1024 / size)
+        if jobs is not None and jobs > 1:
+            line += "  %.2fx the time of --jobs=1" % (best[name] / best["ten lines, --jobs=1"])
+        print(line)
+    print("pipe / file: %.2fx" % (best["one line, from a pipe"] / best["one line, from a file"]))
 
 
 if __name__ == "__main__":

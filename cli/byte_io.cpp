@@ -19,7 +19,6 @@
 namespace quadsolve::cli {
 
 namespace {
-constexpr std::size_t kOutputBlock = std::size_t{1} << 16;
 constexpr std::size_t kMaxSyscallBytes = std::size_t{1} << 30;
 
 // Whether a read or write that failed with errno is worth trying again:
@@ -74,26 +73,27 @@ bool FdSink::write(std::string_view data) {
   return true;
 }
 
-OutputBuffer::OutputBuffer(ByteSink &sink) : sink_(sink), buf_(kOutputBlock, '\0') {}
+OutputBuffer::OutputBuffer(ByteSink &sink)
+    : sink_(sink), buf_(std::make_unique_for_overwrite<char[]>(kBlock)) {}
 
 void OutputBuffer::put(std::string_view s) {
   if (s.empty()) {
     return; // an empty view may carry a null pointer, which memcpy must not see
   }
-  if (buf_.size() - size_ < s.size()) {
+  if (kBlock - size_ < s.size()) {
     drain();
-    if (s.size() > buf_.size()) {
+    if (s.size() > kBlock) {
       failed_ = failed_ || !sink_.write(s);
       return;
     }
   }
-  std::memcpy(buf_.data() + size_, s.data(), s.size());
+  std::memcpy(buf_.get() + size_, s.data(), s.size());
   size_ += s.size();
 }
 
 void OutputBuffer::drain() {
   if (size_ != 0 && !failed_) {
-    failed_ = !sink_.write({buf_.data(), size_});
+    failed_ = !sink_.write({buf_.get(), size_});
   }
   size_ = 0;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -49,7 +50,7 @@ public:
   ~OutputBuffer() = default;
 
   void put(char c) {
-    if (size_ == buf_.size()) {
+    if (size_ == kBlock) {
       drain();
     }
     buf_[size_++] = c;
@@ -62,7 +63,10 @@ public:
 private:
   void drain();
   ByteSink &sink_;
-  std::string buf_;
+  static constexpr std::size_t kBlock = std::size_t{1} << 16;
+  // Not filled in advance: a worker's buffer is first touched, and its
+  // pages faulted in, by the worker that writes it.
+  std::unique_ptr<char[]> buf_;
   std::size_t size_ = 0;
   bool failed_ = false;
 };

@@ -141,7 +141,7 @@ private:
 // Whole lines of the input, with the number of the first. A chunk and its
 // memory are made once and used again and again: a fresh page costs a
 // fault, far more than the copy into it.
-struct Chunk {
+struct alignas(64) Chunk {
   InputBuffer input;
   std::size_t begin = 0;
   std::size_t end = 0;
@@ -200,7 +200,7 @@ private:
     Pipeline &pipeline_;
   };
   // What a worker answers with; made before its thread starts.
-  struct Worker {
+  struct alignas(64) Worker {
     explicit Worker(Pipeline &p) : pipeline(p), sink(p), out(sink) {}
     Pipeline &pipeline;
     ChunkSink sink;
