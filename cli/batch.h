@@ -44,10 +44,11 @@ struct BatchConfig {
 // With several workers the output is byte for byte what one writes. The
 // reader cuts the input into chunks of whole lines, numbering each chunk's
 // first line as it counts the line ends; each worker answers a chunk of
-// its own. The earliest chunk not yet written writes its answers as it
-// makes them; the others hold theirs until every earlier chunk's are out,
-// and a chunk whose held answers reach 16 times its size waits its turn.
-// So with jobs 4 and 64 KiB chunks, on 10 MB or 10 GB of input:
+// its own, and the reader is one of the jobs: when every place for a chunk
+// is taken, it answers one itself instead of waiting. The earliest chunk not yet written writes its
+// answers as it makes them; the others hold theirs until every earlier chunk's are out, and a chunk
+// whose held answers reach 16 times its size waits its turn. So with jobs 4 and 64 KiB chunks, on
+// 10 MB or 10 GB of input:
 //   at most 8 chunks in flight (2 a worker) and 2 with the reader, each
 //   64 KiB of input and at most 1 MiB of held answers, and a 64 KiB output
 //   block a worker: about 11 MiB at most, whatever the input's size or the

@@ -256,7 +256,7 @@ private:
   std::vector<std::unique_ptr<Worker>> workers_; // the reader's alone
   DirectSink direct_{*this};
   OutputBuffer direct_out_{direct_};
-  Worker own_{*this}; // the reader's, where no thread can be had
+  Worker own_{*this}; // the reader's, as it answers chunks itself
 };
 
 Pipeline::Pipeline(ByteSink &sink, DecimalSeparator sep, const BatchConfig &config)
@@ -331,7 +331,18 @@ Chunk *Pipeline::acquire() {
 
 void Pipeline::submit(Chunk *chunk) {
   std::unique_lock lock(mutex_);
-  turn_moved_.wait(lock, [&] { return failed_ || in_flight_count_ < in_flight_.size(); });
+  // The reader is one of the jobs: while every place is taken it answers
+  // a chunk itself rather than wait, so that jobs threads in all share the
+  // cores, not one more.
+  while (!failed_ && in_flight_count_ == in_flight_.size()) {
+    if (next_take_ < end_seq()) {
+      lock.unlock();
+      solve_next(own_);
+      lock.lock();
+    } else {
+      turn_moved_.wait(lock);
+    }
+  }
   if (failed_) {
     spare_.push_back(chunk);
     return;
@@ -341,7 +352,7 @@ void Pipeline::submit(Chunk *chunk) {
   in_flight(chunk->seq) = chunk;
   ++in_flight_count_;
   const bool start_one =
-      end_seq() - next_take_ > idle_ && workers_.size() < jobs_ && !memory_short_;
+      end_seq() - next_take_ > idle_ && workers_.size() + 1 < jobs_ && !memory_short_;
   lock.unlock();
   work_ready_.notify_one();
   if (start_one) {
