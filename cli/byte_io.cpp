@@ -73,8 +73,7 @@ bool FdSink::write(std::string_view data) {
   return true;
 }
 
-OutputBuffer::OutputBuffer(ByteSink &sink)
-    : sink_(sink), buf_(std::make_unique_for_overwrite<char[]>(kBlock)) {}
+OutputBuffer::OutputBuffer(ByteSink &sink) : sink_(sink), buf_(new char[kBlock]) {}
 
 void OutputBuffer::put(std::string_view s) {
   if (s.empty()) {
