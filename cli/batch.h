@@ -22,9 +22,9 @@ struct BatchConfig {
   // thread. Where the system has no threads, every value means 1.
   unsigned jobs = 1;
   // With several workers: the input is cut into chunks of whole lines of
-  // about this many bytes (a line longer than that makes a chunk of its
-  // own, uncopied).
-  std::size_t chunk_bytes = std::size_t{1} << 16;
+  // about this many bytes; a line of up to 8 times that makes a chunk of
+  // its own, and a longer one is answered by the reader, uncopied.
+  std::size_t chunk_bytes = std::size_t{1} << 13;
   // A line of which more than this many bytes arrive without its line end
   // is reported as too long, as when memory runs out.
   std::size_t max_line_bytes = std::numeric_limits<std::size_t>::max();
@@ -45,21 +45,23 @@ struct BatchConfig {
 // reader cuts the input into chunks of whole lines, numbering each chunk's
 // first line as it counts the line ends; each worker answers a chunk of
 // its own, and the reader is one of the jobs: when every place for a chunk
-// is taken, it answers one itself instead of waiting. The earliest chunk not yet written writes its
-// answers as it makes them; the others hold theirs until every earlier chunk's are out, and a chunk
-// whose held answers reach 16 times its size waits its turn. So with jobs 4 and 64 KiB chunks, on
-// 10 MB or 10 GB of input:
+// is taken, it answers one itself instead of waiting. The earliest chunk
+// not yet written writes its answers as it makes them; the others hold
+// theirs until every earlier chunk's are out, and a chunk whose held
+// answers reach 16 times its size waits its turn. So with jobs 4 and 8 KiB
+// chunks, on 10 MB or 10 GB of input:
 //   at most 8 chunks in flight (2 a worker) and 2 with the reader, each
-//   64 KiB of input and at most 1 MiB of held answers, and a 64 KiB output
-//   block a worker: about 11 MiB at most, whatever the input's size or the
-//   answers' length. A 50 MB line grows the reader's chunk, is read in
-//   place, never copied, and its answer is written as it is made.
+//   with room for 64 KiB of input and 128 KiB of held answers, and a
+//   64 KiB output block a worker: about 2.2 MiB at most, whatever the
+//   input's size or the answers' length. A 50 MB line grows the reader's
+//   chunk, is read in place, never copied, and its answer is written as
+//   it is made.
 // Workers are started only as chunks come faster than the running ones
 // take them: a small input, or one typed line by line, uses one. The
 // whole lines of each read go out at once, so lines that trickle in are
-// not kept waiting for a chunk to fill. A line longer than a chunk is
-// answered by the reader itself, in place, once the answers before it are
-// out: it costs what it costs one worker. When memory runs short, the
+// not kept waiting for a chunk to fill. A line longer than a chunk's room
+// is answered by the reader itself, in place, once the answers before it
+// are out: it costs what it costs one worker. When memory runs short, the
 // batch goes on with the chunks and workers it has; when there is none
 // even for a chunk, the reader ends the workers and goes on alone, as one
 // worker would. Reading, writing and too-long lines fail as with one

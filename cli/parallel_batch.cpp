@@ -34,9 +34,15 @@ constexpr std::size_t kChunksPerWorker = 2;
 // What a chunk may hold of its answers while it waits for its turn, in
 // times its size: everyday answers are about 8 times their lines.
 constexpr std::size_t kHeldPerChunk = 16;
-// A line longer than a chunk is read in steps of this many chunks: few
-// enough calls not to count, and what the last step brings after the line
-// stays small, as the reader answers it along with the line.
+// A chunk's buffer has room for this many times its share of the input:
+// a line up to that long still travels in a chunk, and only a longer one
+// is answered by the reader. Small chunks keep the workers busy from the
+// first few lines to the last; the room keeps lines of a few kilobytes
+// (a long A) shared out.
+constexpr std::size_t kChunkRoom = 8;
+// A line longer than a chunk's room is read in steps of this many rooms:
+// few enough calls not to count, and what the last step brings after the
+// line stays small, as the reader answers it along with the line.
 constexpr std::size_t kLongLineStep = 4;
 
 // The line feeds in [p, end), eight bytes a step. In x = w ^ 0x0A.. a
@@ -299,7 +305,7 @@ std::unique_ptr<Chunk> Pipeline::make_chunk() const noexcept {
   try {
     auto chunk = std::make_unique<Chunk>();
     chunk->held.reserve(held_limit_);
-    if (!chunk->input.reserve(chunk_bytes_)) {
+    if (!chunk->input.reserve(chunk_bytes_ * kChunkRoom)) {
       return nullptr;
     }
     return chunk;
@@ -520,18 +526,19 @@ void Pipeline::fail() {
 
 // Splits the input into chunks: the chunk being filled holds [begin, cut),
 // its whole lines (lines of them), and [cut, filled), the start of the
-// next line. A line longer than a chunk grows the reader's chunk in place
-// and is answered by the reader itself, as by one worker: it cannot be
-// shared out, and so it is neither copied nor held. The grown chunk stays
-// the reader's for the next long line; the lines after it are copied into
-// chunks of the usual size.
+// next line. A line longer than a chunk's room grows the reader's chunk in
+// place and is answered by the reader itself, as by one worker: it cannot
+// be shared out, and so it is neither copied nor held. The grown chunk
+// stays the reader's for the next long line; the lines after it are
+// copied into chunks of the usual size.
 class Reader {
 public:
   // first: a chunk from the pipeline, for the start of the input.
   Reader(ByteSource &in, Pipeline &pipeline, Chunk *first, const BatchConfig &config)
       : in_(in), pipeline_(pipeline),
         chunk_bytes_(std::max(config.chunk_bytes, kByteOrderMark.size())),
-        max_line_bytes_(config.max_line_bytes), chunk_(first) {}
+        room_bytes_(chunk_bytes_ * kChunkRoom), max_line_bytes_(config.max_line_bytes),
+        chunk_(first) {}
   BatchStatus run();
 
 private:
@@ -544,12 +551,13 @@ private:
   ByteSource &in_;
   Pipeline &pipeline_;
   std::size_t chunk_bytes_;
+  std::size_t room_bytes_;
   std::size_t max_line_bytes_;
   Chunk *chunk_;
   std::size_t filled_ = 0;
   std::size_t cut_ = 0;
   std::uint64_t lines_ = 0;
-  bool long_line_ = false; // the line at chunk_->begin is longer than a chunk
+  bool long_line_ = false; // the line at chunk_->begin is longer than the room
   bool alone_ = false;     // no memory for chunks: every line is answered here
 };
 
@@ -561,14 +569,15 @@ BatchStatus Reader::end(BatchStatus status) {
 BatchStatus Reader::run() {
   bool at_start = true;
   for (;;) {
-    // Whole lines leave after every read, so a chunk's share is full only
-    // of one unfinished line.
-    if (filled_ >= chunk_bytes_ && !grow()) {
+    // Whole lines leave after every read, so a chunk is past its share, or
+    // full, only with one unfinished line.
+    if (filled_ >= room_bytes_ && !grow()) {
       return end(BatchStatus::LineTooLong);
     }
-    const std::size_t room =
-        long_line_ ? std::min(chunk_->input.size() - filled_, kLongLineStep * chunk_bytes_)
-                   : chunk_bytes_ - filled_;
+    std::size_t room = (filled_ < chunk_bytes_ ? chunk_bytes_ : room_bytes_) - filled_;
+    if (long_line_) {
+      room = std::min(chunk_->input.size() - filled_, kLongLineStep * room_bytes_);
+    }
     const std::ptrdiff_t got = in_.read(chunk_->input.data() + filled_, room);
     if (got < 0) {
       if (lines_ != 0) {
@@ -631,7 +640,7 @@ bool Reader::grow() {
   if (filled_ - chunk_->begin > max_line_bytes_) {
     return false;
   }
-  const std::size_t want = filled_ + kLongLineStep * chunk_bytes_;
+  const std::size_t want = filled_ + kLongLineStep * room_bytes_;
   if (chunk_->input.reserve(want)) {
     return true;
   }
@@ -661,12 +670,12 @@ bool Reader::hand_over() {
   if (next == nullptr) {
     return false;
   }
-  const std::size_t rest = filled_ - cut_; // less than a chunk
+  const std::size_t rest = filled_ - cut_; // less than a chunk's room
   const std::uint64_t after = chunk_->first_line + lines_;
   next->begin = 0;
-  if (chunk_->input.size() > kLongLineStep * chunk_bytes_) {
+  if (chunk_->input.size() > room_bytes_) {
     // A chunk grown for a long line is kept for the next one; the lines,
-    // at most a chunk of them, travel in the usual size.
+    // at most a chunk's room of them, travel in the usual size.
     next->end = cut_ - chunk_->begin;
     next->first_line = chunk_->first_line;
     std::memcpy(next->input.data(), chunk_->input.data() + chunk_->begin, next->end);

@@ -18,8 +18,9 @@ import time
 import pytest
 
 # One worker reads into 256 KiB first and grows by doubling, several read
-# in 64 KiB chunks: a line that ends exactly where a read's room ends
-# leaves no sign that more input is coming.
+# into chunks of 8 KiB with room for 64 KiB and grow a long line's by
+# doubling: a line that ends exactly where a read's room ends leaves no
+# sign that more input is coming.
 BUFFER_SIZED = [1 << 18, 1 << 19, 1 << 20, 1 << 21]
 JOBS = {"one worker": ["--jobs=1"], "four": ["--jobs=4"], "default on one processor": []}
 ANSWER_WAIT = 20
