@@ -31,18 +31,35 @@ TOOLS = {
     "windows-x86": COMMON + ["g++-mingw-w64-i686-posix", "binutils-mingw-w64-i686",
                              "mingw-w64-i686-dev", "imagemagick", "wixl", "msitools",
                              "gir1.2-libmsi-1.0"],
-    "web": COMMON + ["clang-14", "lld-14", "wasi-libc", "libc++-14-dev-wasm32",
-                     "libc++abi-14-dev-wasm32", "libclang-rt-14-dev-wasm32", "binaryen",
-                     "zopfli"],
+    "web": COMMON + ["clang", "lld", "wasi-libc", "libc++-dev-wasm32", "libclang-rt-dev-wasm32",
+                     "binaryen", "zopfli"],
 }
+# Debian's unversioned names for its default LLVM: what each stands for
+# (clang-14 on Debian 12) is what really built, and is recorded beside it.
+UNVERSIONED = {"clang", "lld", "libc++-dev-wasm32", "libclang-rt-dev-wasm32"}
 # What a cross build links against, from the target's own packages.
 TARGET_PACKAGES = {"linux-arm64": ("arm64", ["qt6-base-dev", "libc6"]),
                    "linux-armhf": ("armhf", ["qt6-base-dev", "libc6"])}
 
 
+def depends(name):
+    out = subprocess.run(["dpkg-query", "-W", "-f", "${Depends}", name],
+                         capture_output=True, text=True, check=True).stdout
+    return [d.split()[0] for d in out.split(",") if d.strip()]
+
+
+def stands_for(name):
+    """The versioned package an unversioned LLVM name depends on first, and
+    for the wasm32 libc++ the libc++abi that comes with it."""
+    versioned = depends(name)[0]
+    return [versioned] + [d for d in depends(versioned) if d.startswith("libc++abi-")]
+
+
 def versions(names, admindir=None):
     """Each package's installed version; one not installed is an error,
     as the list would then not say what built the release."""
+    names = names + [v for n in names if n in UNVERSIONED and admindir is None
+                     for v in stands_for(n)]
     command = ["dpkg-query"] + (["--admindir", admindir] if admindir else []) + [
         "-W", "-f", "${Package}\\t${db:Status-Abbrev}\\t${Version}\\n"] + names
     run = subprocess.run(command, capture_output=True, text=True)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what building, testing and running quadsolve need on Debian 12,
-# and generates the ru_RU.UTF-8 locale that one test runs under. Quiet and
+# Installs what building, testing and running quadsolve need on Debian 12
+# or 13, and generates the ru_RU.UTF-8 locale that one test runs under. Quiet and
 # quick when everything is already there.
 set -euo pipefail
 
@@ -11,8 +11,9 @@ packages=(
   # libraries
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   libmpfr-dev libgmp-dev nlohmann-json3-dev
-  # tests, benchmarks, fuzzing
-  libgtest-dev libgmock-dev libbenchmark-dev python3 clang-14 libclang-rt-14-dev
+  # tests, benchmarks, fuzzing; LLVM by Debian's unversioned names, which
+  # stand for the release's own (clang-14 on Debian 12, clang-19 on 13)
+  libgtest-dev libgmock-dev libbenchmark-dev python3 clang libclang-rt-dev
   clang-format clang-tidy locales
   # lint of the Python and shell scripts
   flake8 shellcheck

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the web preset with Debian's WebAssembly toolchain (clang-14 for
-# wasm32-wasi, wasi-libc, libc++): the page's module quadsolve.wasm and
+# Builds the web preset with Debian's WebAssembly toolchain (its default
+# clang for wasm32-wasi, wasi-libc, libc++): the page's module quadsolve.wasm and
 # quadsolve-cli as a WASI program, runs their tests under Node (ctest
 # --preset web), then holds the WASI quadsolve-cli's output to the x86-64
 # program's on a million lines; last, the page (build/web/site/, built with
@@ -17,8 +17,10 @@ bash scripts/setup.sh
 # The page's tests: Chromium and its driver with Debian's selenium; Firefox
 # ESR (driven through its own Marionette); WebKitGTK's WebDriver, and its
 # engine through python3-gi for a bare view (on setup.sh's Xvfb).
-packages=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
-          libclang-rt-14-dev-wasm32 binaryen zopfli nodejs chromium chromium-driver python3-selenium
+# LLVM by Debian's unversioned names, as in setup.sh: libc++-dev-wasm32
+# brings the release's libc++ and libc++abi for wasm32.
+packages=(clang lld wasi-libc libc++-dev-wasm32 libclang-rt-dev-wasm32
+          binaryen zopfli nodejs chromium chromium-driver python3-selenium
           firefox-esr webkit2gtk-driver gir1.2-webkit2-4.1 python3-gi)
 bash scripts/apt-missing.sh "${packages[@]}"
 

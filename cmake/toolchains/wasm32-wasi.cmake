@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
-# Cross-building for WebAssembly with WASI on Debian's packages: clang-14
-# and lld-14, wasi-libc, libc++ and libc++abi built for wasm32
-# (libc++-14-dev-wasm32, libc++abi-14-dev-wasm32) and compiler-rt's
-# builtins (libclang-rt-14-dev-wasm32). Programs are WASI commands
+# Cross-building for WebAssembly with WASI on Debian's packages: the
+# release's default clang and lld (unversioned: clang-14 on Debian 12,
+# clang-19 on 13), wasi-libc, libc++ and libc++abi built for wasm32
+# (libc++-dev-wasm32) and compiler-rt's builtins (libclang-rt-dev-wasm32).
+# Programs are WASI commands
 # (quadsolve-cli.wasm), run by Node under tests/web/run_wasi.mjs; the
 # page's module is a reactor (web/CMakeLists.txt).
 set(CMAKE_SYSTEM_NAME WASI)
@@ -14,14 +15,14 @@ list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
 set(CMAKE_EXECUTABLE_SUFFIX .wasm)
 
 set(triple wasm32-wasi)
-set(CMAKE_C_COMPILER clang-14)
-set(CMAKE_CXX_COMPILER clang++-14)
+set(CMAKE_C_COMPILER clang)
+set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_C_COMPILER_TARGET ${triple})
 set(CMAKE_CXX_COMPILER_TARGET ${triple})
 
 # Debian lays wasi-libc out as a multiarch part of /usr (dpkg -L
 # wasi-libc: /usr/include/wasm32-wasi, /usr/lib/wasm32-wasi, where
-# libc++-14-dev-wasm32 adds its headers and libraries too). Without a
+# the wasm32 libc++ adds its headers and libraries too). Without a
 # sysroot clang would also search the build machine's /usr/include and
 # /usr/local/include; the sysroot is a directory of links to those two
 # folders alone.

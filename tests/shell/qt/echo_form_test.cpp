@@ -141,7 +141,9 @@ private slots:
     QCOMPARE(form_->pos(), corner);
     const QSize fitted = form_->size();
     form_->resize(800, 600);
-    QTRY_COMPARE(form_->size(), fitted);
+    // The fit comes back through the event loop. Qt's QTRY_ macros would
+    // expand Qt 6.8's narrowing of their timeout into this file.
+    QVERIFY(QTest::qWaitFor([&] { return form_->size() == fitted; }));
   }
 
   void handler_runs_under_the_guard() {

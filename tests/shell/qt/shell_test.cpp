@@ -215,11 +215,13 @@ private slots:
 
   void size_requests_are_given_back() {
     const QSize fitted = Form1->fitted_size();
+    // Each answer comes back through the event loop. Qt's QTRY_ macros
+    // would expand Qt 6.8's narrowing of their timeout into this file.
+    const auto given_back = [&] { return Form1->size() == fitted && !Form1->isMaximized(); };
     Form1->resize(800, 600);
-    QTRY_COMPARE(Form1->size(), fitted);
+    QVERIFY(QTest::qWaitFor(given_back));
     Form1->showMaximized();
-    QTRY_COMPARE(Form1->size(), fitted);
-    QTRY_VERIFY(!Form1->isMaximized());
+    QVERIFY(QTest::qWaitFor(given_back));
     Form1->showNormal();
   }
 
