@@ -23,16 +23,18 @@
 I386_ELF_MAGIC='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
 I386_ELF_MASK='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 # Debian 12's own qemu-user (7.2) treats MAP_FIXED_NOREPLACE as a hint,
-# and Wine, which reserves its address space with it, then fails to start.
+# and Wine, which reserves its address space with it, then fails to start;
+# Debian 13's (10.0) does not. So the release's own qemu-user where it is
+# new enough, else its backports' one.
 I386_QEMU_MIN=8
-I386_QEMU_SUITE=bookworm-backports
+I386_RELEASE=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 I386_QEMU_DIR=${I386_QEMU_DIR:-build/qemu-i386}
 
-# The URI of the Debian archive this machine's apt uses for bookworm (not
-# the security one), as apt itself reads its sources.
+# The URI of the Debian archive this machine's apt uses for its release
+# (not the security one), as apt itself reads its sources.
 i386_archive_uri() {
   # shellcheck disable=SC2016 # apt's own field, not the shell's
-  apt-get indextargets --format '$(REPO_URI)' 'Release: bookworm' | head -n 1 | grep .
+  apt-get indextargets --format '$(REPO_URI)' "Release: $I386_RELEASE" | head -n 1 | grep .
 }
 
 # The major version of a qemu-i386 binary (0 when it does not run).
@@ -42,9 +44,9 @@ i386_qemu_major() {
   echo "${v:-0}"
 }
 
-# Fetches qemu-user from bookworm-backports with an apt configuration of
-# the build tree's own (sources, lists, cache), and keeps its qemu-i386
-# alone; reused while it is there. Prints the binary's path.
+# Fetches qemu-user from the release or its backports with an apt
+# configuration of the build tree's own (sources, lists, cache), and keeps
+# its qemu-i386 alone; reused while it is there. Prints the binary's path.
 i386_fetch_qemu() {
   local dir qemu uri apt_opts deb
   dir=$(realpath -m "$I386_QEMU_DIR")
@@ -58,8 +60,8 @@ i386_fetch_qemu() {
     return 1
   }
   mkdir -p "$dir/apt/lists/partial" "$dir/apt/cache/archives/partial" "$dir/apt/sources.list.d" "$dir/deb"
-  echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $I386_QEMU_SUITE main" \
-    >"$dir/apt/sources.list"
+  printf 'deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] %s %s main\n' \
+    "$uri" "$I386_RELEASE" "$uri" "$I386_RELEASE-backports" >"$dir/apt/sources.list"
   apt_opts=(-o "Dir::Etc::SourceList=$dir/apt/sources.list"
     -o "Dir::Etc::SourceParts=$dir/apt/sources.list.d"
     -o "Dir::State::Lists=$dir/apt/lists"
@@ -67,8 +69,14 @@ i386_fetch_qemu() {
     -o "APT::Architectures::=amd64" -o "Acquire::Languages=none"
     -o "APT::Sandbox::User=$(id -un)")
   apt-get "${apt_opts[@]}" update -qq >&2 || return 1
+  local version suite=$I386_RELEASE
+  version=$(apt-cache "${apt_opts[@]}" show "qemu-user/$I386_RELEASE" 2>/dev/null |
+    sed -n 's/^Version: \([0-9]*:\)\{0,1\}\([0-9]*\)\..*/\2/p' | head -n 1)
+  if [ "${version:-0}" -lt "$I386_QEMU_MIN" ]; then
+    suite=$I386_RELEASE-backports
+  fi
   rm -f "$dir"/deb/*.deb
-  (cd "$dir/deb" && apt-get "${apt_opts[@]}" download -qq "qemu-user/$I386_QEMU_SUITE") >&2 || return 1
+  (cd "$dir/deb" && apt-get "${apt_opts[@]}" download -qq "qemu-user/$suite") >&2 || return 1
   deb=$(ls "$dir"/deb/qemu-user_*.deb)
   dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$dir" ./usr/bin/qemu-i386 || return 1
   rm -f "$deb"
@@ -110,7 +118,7 @@ i386_choose() {
     if [ "$major" -lt 6 ] || { [ "$major" -eq 6 ] && [ "$minor" -lt 7 ]; }; then
       I386_WHY="$refused, and Linux $kernel is older than 6.7, which first gives a user namespace a binfmt_misc of its own for qemu-i386"
     elif ! qemu=$(i386_fetch_qemu); then
-      I386_WHY="$refused, and qemu-user could not be fetched from $I386_QEMU_SUITE"
+      I386_WHY="$refused, and qemu-user could not be fetched from $I386_RELEASE or its backports"
     elif qemu_major=$(i386_qemu_major "$qemu") && [ "$qemu_major" -lt "$I386_QEMU_MIN" ]; then
       I386_WHY="$refused, and $qemu is version $qemu_major, older than $I386_QEMU_MIN (which Wine needs)"
     else
