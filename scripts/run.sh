@@ -10,7 +10,7 @@ if [ "${1:-}" = --web ]; then
   bash scripts/web.sh --build-only
   exec python3 web/serve.py build/web/site
 fi
-bash scripts/setup.sh
+bash scripts/setup.sh build
 cmake --preset dev >/dev/null
 cmake --build --preset dev
 exec build/dev/shell/qt/quadsolve

@@ -7,10 +7,18 @@
 # program's on a million lines; last, the page (build/web/site/, built with
 # the preset) end to end in Chromium, Firefox ESR and WebKitGTK (the
 # preset's e2e test). With
-# --build-only it installs, builds the site and stops.
+# --build-only it installs what the site needs, builds it and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+build_only=false
+if [ "${1:-}" = --build-only ]; then
+  build_only=true
+fi
+if $build_only; then
+  bash scripts/setup.sh build
+else
+  bash scripts/setup.sh build desktop
+fi
 
 # binaryen's wasm-opt, found on the PATH, is run by clang's link step;
 # zopfli's zopflipng recompresses the site's PNG icons.
@@ -18,16 +26,19 @@ bash scripts/setup.sh
 # ESR (driven through its own Marionette); WebKitGTK's WebDriver, and its
 # engine through python3-gi for a bare view (on setup.sh's Xvfb).
 # LLVM by Debian's unversioned names, as in setup.sh: libc++-dev-wasm32
-# brings the release's libc++ and libc++abi for wasm32.
-packages=(clang lld wasi-libc libc++-dev-wasm32 libclang-rt-dev-wasm32
-          binaryen zopfli nodejs chromium chromium-driver python3-selenium
-          firefox-esr webkit2gtk-driver gir1.2-webkit2-4.1 python3-gi)
+# brings the release's libc++ and libc++abi for wasm32. Node runs the
+# WASI programs, and the build looks for it.
+packages=(clang lld wasi-libc libc++-dev-wasm32 libclang-rt-dev-wasm32 binaryen zopfli nodejs)
+if ! $build_only; then
+  packages+=(chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver
+             gir1.2-webkit2-4.1 python3-gi)
+fi
 bash scripts/apt-missing.sh "${packages[@]}"
 
 cmake --preset web
 cmake --build --preset web -j2
 # scripts/run.sh --web wants the site alone.
-if [ "${1:-}" = --build-only ]; then
+if $build_only; then
   exit 0
 fi
 ctest --preset web --label-exclude e2e
