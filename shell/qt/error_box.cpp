@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -53,9 +54,12 @@ ErrorBox::ErrorBox(const QString &caption, const QString &text, QWidget *parent)
 
   auto *icon = new QLabel(this);
   const int icon_size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-  icon->setPixmap(style()
-                      ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
-                      .pixmap(icon_size, icon_size));
+  // One icon for every box: under Qt 6.8 each standard icon made anew
+  // costs about 10 KiB that is never given back (Qt 6.4's does not). Made
+  // once and never destroyed, which would come after the application's end.
+  static const QIcon *const kCritical =
+      new QIcon(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this));
+  icon->setPixmap(kCritical->pixmap(icon_size, icon_size));
   icon->setAlignment(Qt::AlignTop);
   icon->setAccessibleName(tr("Error"));
 

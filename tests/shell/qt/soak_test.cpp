@@ -103,6 +103,32 @@ private slots:
     TApplication::instance()->destroy_form();
     TApplication::instance()->set_error_reporter(nullptr);
   }
+
+  // The real box alone, many times: a leak of a few KiB a box (Qt 6.8's
+  // standard icon, made anew for each) stands well above the allocator's
+  // own drift here.
+  void five_hundred_error_boxes_leave_memory_flat() {
+    quadsolve::shell::ErrorBoxReporter boxes;
+    const auto show = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        QTimer::singleShot(0, [] {
+          if (QWidget *box = QApplication::activeModalWidget()) {
+            QTest::keyClick(box, Qt::Key_Return);
+          }
+        });
+        boxes.show(QStringLiteral("Ошибка"),
+                   QStringLiteral("'abc' is not a valid floating point value."));
+      }
+    };
+    show(50);
+    const long before = resident_kib();
+    show(500);
+    const long after = resident_kib();
+    qInfo("resident memory: %ld KiB before, %ld KiB after 500 boxes", before, after);
+    if (kResidentMemoryMeans) {
+      QVERIFY2(after - before < 1024, qPrintable(QString::number(after - before) + " KiB growth"));
+    }
+  }
 };
 
 int main(int argc, char **argv) {
