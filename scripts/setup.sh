@@ -13,7 +13,7 @@
 set -euo pipefail
 
 build=(
-  cmake ninja-build g++ pkg-config git python3 librsvg2-bin locales
+  cmake ninja-build g++ pkg-config git python3 librsvg2-bin
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   libmpfr-dev libgmp-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -44,7 +44,8 @@ groups=("$@")
 if [ ${#groups[@]} = 0 ]; then
   groups=(build desktop lint fuzz package windows)
 fi
-packages=()
+# Whatever the groups, the ru_RU.UTF-8 locale below is generated with it.
+packages=(locales)
 for g in "${groups[@]}"; do
   case $g in
     build) packages+=("${build[@]}") ;;
