@@ -159,6 +159,20 @@ struct alignas(64) Chunk {
   bool solved = false;
 };
 
+// Answers the chunk's lines into out, and writes out what it holds.
+void answer(const Chunk &chunk, OutputBuffer &out, DecimalSeparator sep) {
+  LineSolver solve_line(out, sep, chunk.first_line);
+  const char *p = chunk.input.data() + chunk.begin;
+  const char *const end = chunk.input.data() + chunk.end;
+  while (p < end && !out.failed()) {
+    const void *nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    const char *line_end = nl != nullptr ? static_cast<const char *>(nl) : end;
+    solve_line(std::string_view(p, static_cast<std::size_t>(line_end - p)));
+    p = line_end + 1;
+  }
+  out.flush();
+}
+
 // Chunks in flight, in input order, and the workers that answer them.
 // Only the chunk at the head writes to the sink: its worker directly, as
 // its answers are made; when it is done, whoever finished it writes the
@@ -416,17 +430,7 @@ bool Pipeline::solve_next(Worker &worker) {
     ++next_take_;
   }
   worker.sink.chunk = chunk;
-  OutputBuffer &out = worker.out;
-  LineSolver solve_line(out, sep_, chunk->first_line);
-  const char *p = chunk->input.data() + chunk->begin;
-  const char *const end = chunk->input.data() + chunk->end;
-  while (p < end && !out.failed()) {
-    const void *nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    const char *line_end = nl != nullptr ? static_cast<const char *>(nl) : end;
-    solve_line(std::string_view(p, static_cast<std::size_t>(line_end - p)));
-    p = line_end + 1;
-  }
-  out.flush();
+  answer(*chunk, worker.out, sep_);
   done(chunk);
   return true;
 }
@@ -463,16 +467,7 @@ void Pipeline::solve_here(Chunk &chunk) {
       return;
     }
   }
-  LineSolver solve_line(direct_out_, sep_, chunk.first_line);
-  const char *p = chunk.input.data() + chunk.begin;
-  const char *const end = chunk.input.data() + chunk.end;
-  while (p < end && !direct_out_.failed()) {
-    const void *nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    const char *line_end = nl != nullptr ? static_cast<const char *>(nl) : end;
-    solve_line(std::string_view(p, static_cast<std::size_t>(line_end - p)));
-    p = line_end + 1;
-  }
-  direct_out_.flush();
+  answer(chunk, direct_out_, sep_);
 }
 
 void Pipeline::drain(std::unique_lock<std::mutex> &lock) {

@@ -105,11 +105,8 @@ def ask(cli, jobs, kind, text, answers):
 
 
 @pytest.fixture(scope="module")
-def cli(request):
-    program = request.config.getoption("--cli")
-    if not program or not os.path.isfile(program):
-        pytest.fail("--cli PROGRAM names no program: %r" % program)
-    return program
+def cli(cli_program):
+    return cli_program
 
 
 @pytest.mark.parametrize("jobs", JOBS.values(), ids=JOBS.keys())

@@ -6,7 +6,6 @@ threads and chunks the limit leaves room for. Each case runs several times,
 as what fails first under a limit differs from run to run.
 usage: python3 -m pytest batch_memory_test.py --cli=PROGRAM"""
 
-import os
 import resource
 import subprocess
 
@@ -31,11 +30,8 @@ def run(cli, jobs, limit, path):
 
 
 @pytest.fixture(scope="module")
-def cli(request):
-    program = request.config.getoption("--cli")
-    if not program or not os.path.isfile(program):
-        pytest.fail("--cli PROGRAM names no program: %r" % program)
-    return program
+def cli(cli_program):
+    return cli_program
 
 
 @pytest.fixture(scope="module", params=INPUTS.keys())
