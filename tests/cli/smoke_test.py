@@ -3,8 +3,8 @@
 separator, batch mode through a pipe. A cross build's program runs under
 --runner (qemu, Node).
 --no-locale-data: the C library has no locale data (WASI), so every
-locale's point is "." there: the checks that need ru_RU.UTF-8's "," are
-skipped, saying so, and one holds the point under ru_RU.UTF-8 instead.
+locale's point is "." there: the locale checks hold that instead of
+ru_RU.UTF-8's ",".
 usage: python3 -m pytest smoke_test.py --cli=PROGRAM [--runner=ARG...] [--no-locale-data]"""
 
 import os
@@ -15,7 +15,6 @@ import tempfile
 import pytest
 
 TWO_ROOTS = "Дискриминант равен 1.00\nКорни уравнения\nX1=2.00 X2=1.00"
-NO_LOCALE_DATA = "no locale data on this system, whose every locale has the point \".\""
 
 
 @pytest.fixture(scope="module")
@@ -54,18 +53,19 @@ def test_exit_status(cli, args, status, stderr):
         assert got[2] == stderr
 
 
-@pytest.mark.parametrize("env, args, first_line, needs_locale_data", [
-    ({"LC_ALL": "ru_RU.UTF-8"}, ["0,5", "-3", "4"], "Дискриминант равен 1,00", True),
-    ({"LC_ALL": "", "LC_NUMERIC": "ru_RU.UTF-8", "LANG": "C"}, ["0,5", "-3", "4"],
-     "Дискриминант равен 1,00", True),
-    ({"LC_ALL": "ru_RU.UTF-8"}, ["0.5", "-3", "4"], "Дискриминант равен 1.00", False),
-    ({"LC_ALL": "C"}, ["0.5", "-3", "4"], "Дискриминант равен 1.00", None),
-], ids=["locale comma", "LC_NUMERIC", "no locale data", "C locale"])
-def test_locale_separator(cli, locale_data, env, args, first_line, needs_locale_data):
-    """NEEDS_LOCALE_DATA: True, where the C library has locale data; False,
-    where it has none; None, either way."""
-    if needs_locale_data is not None and needs_locale_data != locale_data:
-        pytest.skip(NO_LOCALE_DATA if needs_locale_data else "the system has locale data")
+COMMA = (["0,5", "-3", "4"], "Дискриминант равен 1,00")
+POINT = (["0.5", "-3", "4"], "Дискриминант равен 1.00")
+
+
+@pytest.mark.parametrize("env, with_data, without_data", [
+    ({"LC_ALL": "ru_RU.UTF-8"}, COMMA, POINT),
+    ({"LC_ALL": "", "LC_NUMERIC": "ru_RU.UTF-8", "LANG": "C"}, COMMA, POINT),
+    ({"LC_ALL": "C"}, POINT, POINT),
+], ids=["locale comma", "LC_NUMERIC", "C locale"])
+def test_locale_separator(cli, locale_data, env, with_data, without_data):
+    """Each environment's answer where the C library has locale data, and
+    where it has none (every locale's point is "." there)."""
+    args, first_line = with_data if locale_data else without_data
     status, out, _ = cli(*args, env=env)
     assert (status, out.split("\n")[0]) == (0, first_line)
 
