@@ -70,8 +70,7 @@ BatchStatus run_one_worker(ByteSource &in, ByteSink &sink, DecimalSeparator sep,
     // The next read may wait for input that comes only once these answers
     // have been seen, as from a program that asks line by line. A read that
     // filled the buffer tells nothing of whether more is waiting, so they
-    // go out after every read; that is one write more a read, whose block
-    // is at least 256 KiB.
+    // go out after every read: at most one write more a read.
     out.flush();
     scanned = filled;
     if (start != 0) { // else the unfinished line stays where it is, uncopied

@@ -539,6 +539,7 @@ public:
 private:
   [[nodiscard]] BatchStatus end(BatchStatus status);
   bool grow();
+  void go_alone();
   void pass_on();
   bool hand_over();
   void answer_here();
@@ -639,21 +640,26 @@ bool Reader::grow() {
   if (chunk_->input.reserve(want)) {
     return true;
   }
+  go_alone();
+  return chunk_->input.reserve(want);
+}
+
+// From here on the reader answers every line itself, with what memory the
+// workers and their chunks leave.
+void Reader::go_alone() {
   pipeline_.shrink();
   alone_ = true;
-  return chunk_->input.reserve(want);
 }
 
 // The whole lines go to the workers, or are answered here.
 void Reader::pass_on() {
-  if (!long_line_ && !alone_ && hand_over()) {
-    return;
-  }
-  if (!long_line_ && !alone_ && !pipeline_.failed()) {
-    // No chunk to be had: the reader goes on alone, with what memory the
-    // workers and their chunks leave.
-    pipeline_.shrink();
-    alone_ = true;
+  if (!long_line_ && !alone_) {
+    if (hand_over()) {
+      return;
+    }
+    if (!pipeline_.failed()) {
+      go_alone(); // no chunk to be had
+    }
   }
   answer_here();
 }
