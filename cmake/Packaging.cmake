@@ -29,10 +29,13 @@ if(CMAKE_CROSSCOMPILING)
        "set(ENV{DEB_HOST_ARCH} ${QUADSOLVE_DEBIAN_ARCH})\n")
 endif()
 # Loaded at run time, never linked: the X11 platform plugin (Wayland's is
-# qt6-wayland's, not needed: on a Wayland desktop XWayland serves the window),
-# and fonts with Cyrillic glyphs for the form. The window icon is built in
-# as PNGs, so no SVG icon engine is needed.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation | fonts-dejavu-core")
+# qt6-wayland's, which Debian 13's Qt recommends; without it XWayland serves
+# the window), and the fonts the form is fitted to: Liberation has the
+# stored faces' metrics and Cyrillic. An alternative such as DejaVu would be
+# satisfied by what fontconfig already brings, and the window would come up
+# wider than designed. The window icon is built in as PNGs, so no SVG icon
+# engine is needed.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
 # A Debian synopsis is a phrase, not a sentence: no capital.
 string(SUBSTRING "${QUADSOLVE_SUMMARY_EN}" 0 1 first)
 string(TOLOWER "${first}" first)

@@ -29,7 +29,9 @@ debian13_root() {
 debian13_run() {
   local dir=$1 build=$2
   shift 2
-  bwrap --bind "$dir/root" / --dev /dev --proc /proc --ro-bind /sys /sys \
+  # /dev/shm as on a machine, open to every user: the Wayland compositor,
+  # run as another user, shares its buffers and keymaps through it.
+  bwrap --bind "$dir/root" / --dev /dev --perms 1777 --tmpfs /dev/shm --proc /proc --ro-bind /sys /sys \
     --perms 1777 --tmpfs /tmp --tmpfs /run \
     --ro-bind "$PWD" /src --bind "$build" /src/build --chdir /src \
     --setenv PYTHONDONTWRITEBYTECODE 1 "$@"

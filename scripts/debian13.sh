@@ -3,7 +3,8 @@
 # The project on Debian 13 ("trixie") from a Debian 12 machine, in a fresh
 # root of its own (scripts/debian13-root.sh): the project's own set-up
 # (setup.sh build desktop), the dev build with warnings as errors, the unit
-# tests and the window's end-to-end test on Xvfb. The work tree is
+# tests and the window's end-to-end tests, on Xvfb and under a headless
+# Wayland compositor. The work tree is
 # read-only there; the root's build tree is its own (build/debian13/build,
 # seen inside as build/). Nothing is kept from one run to the next.
 # usage: scripts/debian13.sh

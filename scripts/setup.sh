@@ -23,6 +23,9 @@ build=(
 desktop=(
   xvfb xauth openbox xdotool x11-utils imagemagick
   at-spi2-core python3-pyatspi dbus-x11 python3-xlib
+  # the window under a headless Wayland compositor: keys, pictures, Qt's
+  # Wayland platform
+  sway wtype grim qt6-wayland
   # the end-to-end, smoke and install tests' runner
   python3-pytest
 )

@@ -141,6 +141,12 @@ def eventually(probe, ok=bool, seconds=10.0, interval=0.1):
     return value
 
 
+def settled(probe, seconds=0.6):
+    """The value probe() gives once nothing more is expected to happen."""
+    time.sleep(seconds)
+    return probe()
+
+
 def until(probe, seconds, what, interval=0.1):
     """PROBE's first true value within SECONDS; raises Unmet, saying WHAT
     did not happen, when there is none."""

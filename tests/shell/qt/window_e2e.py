@@ -9,31 +9,17 @@ one start of the program.
 usage: python3 -m pytest window_e2e.py --quadsolve=PROGRAM --screenshots=DIR [--runner=ARG...]"""
 
 import os
-import subprocess
 import time
 
 import pytest
 
-from desktop import check, eventually, stored_form, until
+from accessible_window import CAPTION, EDIT_A, FORM, QUIT, SOLVE, TWO_ROOTS, AccessibleWindow
+from desktop import check, eventually, settled, until
 
-FORM = stored_form()
-CAPTION = FORM["caption"]
-# What the accessibility bus names the controls by: the edit boxes'
-# accessible names, the buttons' captions.
-EDIT_A = FORM["by_name"]["Edit1"]["accessible_name"]
-SOLVE = FORM["by_name"]["Button1"]["text"]
-QUIT = FORM["by_name"]["Button2"]["text"]
 STORED_CORNER = (FORM["left"], FORM["top"])
-TWO_ROOTS = "Дискриминант равен 1.00\nКорни уравнения\nX1=2.00 X2=1.00"
 
 
-def settled(probe, seconds=0.6):
-    """The value probe() gives once nothing more is expected to happen."""
-    time.sleep(seconds)
-    return probe()
-
-
-class Session:
+class Session(AccessibleWindow):
     """One run of the program on the desktop."""
 
     def __init__(self, desktop, exe, runner, extra_env=None):
@@ -60,14 +46,6 @@ class Session:
                 return w.decode()
         return None
 
-    def find_app(self):
-        import pyatspi
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in desktop:
-            if app is not None and app.get_process_id() == self.proc.pid:
-                return app
-        return None
-
     def xdo(self, *args):
         self.d.run(["xdotool", *args])
         time.sleep(0.15)
@@ -78,55 +56,9 @@ class Session:
     def key(self, *keys):
         self.xdo("key", "--delay", "40", *keys)
 
-    def nodes(self):
-        out = []
-
-        def walk(n):
-            out.append(n)
-            for c in n:
-                walk(c)
-        walk(self.app)
-        return out
-
-    def node(self, name=None, role=None, window=CAPTION):
-        for top in self.app:
-            if top.name != window:
-                continue
-            stack = [top]
-            while stack:
-                n = stack.pop()
-                if (name is None or n.name == name) and (role is None or n.getRoleName() == role):
-                    return n
-                stack.extend(list(n))
-        return None
-
-    def label_text(self):
-        top = [t for t in self.app if t.name == CAPTION][0]
-        return top[0].name  # Label1 is the first control
-
-    def focused_name(self):
-        import pyatspi
-        for n in self.nodes():
-            if n.getState().contains(pyatspi.STATE_FOCUSED):
-                return n.name
-        return None
-
     def geometry(self, window=None):
         """The client area's x, y, width, height and the outer top-left corner."""
         return until(lambda: self.d.frame(window or self.window), 10, "the window framed")
-
-    def layout(self):
-        """Each named control's box relative to the form's origin, placed by
-        Edit1's top-left corner where the design has it, in the accessibility bus's coordinates."""
-        import pyatspi
-        boxes = []
-        for n in self.nodes():
-            if n.getRoleName() in ("text", "push button", "label") and n.name:
-                e = n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-                boxes.append([n.name, e.x, e.y, e.x + e.width, e.y + e.height])
-        left, top = FORM["by_name"]["Edit1"]["bounds"][:2]
-        ox, oy = [(b[1] - left, b[2] - top) for b in boxes if b[0] == EDIT_A][0]
-        return [(b[0], b[1] - ox, b[2] - oy, b[3] - ox, b[4] - oy) for b in boxes]
 
     def click_node(self, node):
         import pyatspi
@@ -154,13 +86,6 @@ class Session:
 
     def screenshot(self, path):
         self.d.run(["import", "-window", "root", path])
-
-    def exit_code(self, seconds=10):
-        try:
-            return self.proc.wait(seconds)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            return "still running"
 
 
 @pytest.fixture(scope="module")
@@ -254,10 +179,7 @@ def test_failure_report(first, desktop, screenshots, text, message):
     until(lambda: desktop.run(["xdotool", "getactivewindow"]).stdout.strip().decode() == box, 10,
           "the error box of %s focused" % text)
 
-    def shown_text():
-        node = s.node(role="text", window=s.title) or s.node(window=s.title)
-        return node.name if node is not None else None
-    shown = eventually(shown_text, message)
+    shown = eventually(lambda: s.shown_report(s.title), message)
     check("error box text " + text, shown == message, shown)
     # An alert, which a screen reader speaks at once, caption and text.
     tops = [t for t in s.app if t.name == s.title]
