@@ -16,6 +16,19 @@ if(CMAKE_CROSSCOMPILING)
   # Else the package would be labelled with the build machine's
   # architecture.
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${QUADSOLVE_DEBIAN_ARCH})
+  # armhf's libraries changed their ABI between Debian 12 and 13 (64-bit
+  # time_t under the same names), so its package is one per release, built
+  # against that release's root (the build machine's archive), and says
+  # which in its version: 0.1.0+deb12, 0.1.0+deb13. The later release's
+  # sorts higher, so that an upgraded system takes it.
+  if(QUADSOLVE_DEBIAN_ARCH STREQUAL "armhf")
+    file(STRINGS /etc/os-release release_id REGEX "^VERSION_ID=")
+    string(REGEX REPLACE "^VERSION_ID=\"?([0-9]+)\"?$" "\\1" release_id "${release_id}")
+    if(NOT release_id MATCHES "^[0-9]+$")
+      message(FATAL_ERROR "the armhf package is built per Debian release, and /etc/os-release names none")
+    endif()
+    set(CPACK_DEBIAN_PACKAGE_VERSION "${PROJECT_VERSION}+deb${release_id}")
+  endif()
   # dpkg-shlibdeps looks for the programs' libraries in the target's root
   # and asks that root's package database (scripts/arm-root.sh) which
   # packages hold them and which versions their symbols need. Without

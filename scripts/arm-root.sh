@@ -9,10 +9,17 @@
 # build/arm-root/ARCH/apt), so the machine's apt-get update never fetches
 # ARM lists and its own Qt stays as it is. Quick when the root is there and
 # its package list unchanged.
-# usage: arm-root.sh ARCH
+# With --plan DEB it makes nothing, and prints what apt would install with
+# the package DEB on a bare system of ARCH and the machine's release, or
+# fails when it cannot be installed there.
+# usage: arm-root.sh ARCH [--plan DEB]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-arch=${1:?usage: arm-root.sh ARCH}
+arch=${1:?usage: arm-root.sh ARCH [--plan DEB]}
+plan=
+if [ "${2:-}" = --plan ]; then
+  plan=$(realpath "${3:?usage: arm-root.sh ARCH [--plan DEB]}")
+fi
 # What the window and its tests build against, and what the package
 # depends on without linking it: the platform plugins (X11, offscreen) and
 # the fonts its Depends names first, whose metrics the window is fitted to
@@ -34,6 +41,10 @@ apt_opts=(
 )
 
 apt-get "${apt_opts[@]}" update -qq
+if [ -n "$plan" ]; then
+  apt-get "${apt_opts[@]}" -s install "$plan" | grep '^Inst '
+  exit "${PIPESTATUS[0]}"
+fi
 # With an empty package database the closure of the packages is what apt
 # would install on a bare system: exactly what the root holds. Its files
 # are named from apt's plan, so that an older download left in the cache
@@ -76,6 +87,21 @@ export -f unpack
 export root admin
 # shellcheck disable=SC2016 # unpack and $1 are the inner shell's
 printf '%s\n' "$wanted" | sed "s|^|$apt_dir/cache/archives/|" | xargs -P 4 -I{} bash -c 'unpack "$1"' _ {}
+# Debian 13's packages hold their files under /usr only; /lib, where
+# programs find their dynamic loader, is the merged /usr's link, which a
+# system gets at its installation, not from a package.
+for dir in bin lib sbin; do
+  [ -e "$root/$dir" ] || [ ! -d "$root/usr/$dir" ] || ln -s "usr/$dir" "$root/$dir"
+done
+# The hinting every installed system gets: fontconfig-config's postinst
+# links debconf's default style ("slight"), and nothing runs it here.
+# Without it FreeType hints fully, and Qt 6.8's lines of text come out
+# taller than on any Debian 13 system.
+conf=$root/etc/fonts/conf.d
+if [ -d "$conf" ] && [ -e "$root/usr/share/fontconfig/conf.avail/10-hinting-slight.conf" ] &&
+  [ ! -e "$conf/10-hinting-slight.conf" ]; then
+  ln -s ../../../usr/share/fontconfig/conf.avail/10-hinting-slight.conf "$conf/10-hinting-slight.conf"
+fi
 cat "$admin"/info/*.status >"$admin/status"
 rm "$admin"/info/*.status
 echo "$wanted" >"$top/unpacked"

@@ -9,7 +9,10 @@
 # tests offscreen, the window end to end on Xvfb); the CLI's output held
 # to the x86-64 program's on a million lines; and the package,
 # build/linux-ARCH/quadsolve_VERSION_ARCH.deb, built, checked by lintian,
-# unpacked, and its programs tested under qemu.
+# planned by apt on a bare system of ARCH, unpacked, and its programs
+# tested under qemu. The target is the machine's own Debian release: the
+# Debian 13 armhf package is this script's in a Debian 13 root
+# (scripts/debian13.sh).
 # The architectures share no build tree and run side by side, each with
 # half the build jobs: much of an emulated run is waiting (the window's
 # tests, the downloads), which the other fills. Each one's log, with its
@@ -26,7 +29,7 @@ if [ "${1:-}" = --setup ]; then
 fi
 arches=("$@")
 [ ${#arches[@]} -gt 0 ] || arches=(arm64 armhf)
-bash scripts/setup.sh
+bash scripts/setup.sh build desktop package
 
 # qemu-user without its recommended qemu-user-binfmt: that would hand every
 # foreign program to qemu by itself, 32-bit x86 ones included, and Wine's
@@ -76,6 +79,9 @@ one_architecture() { # ARCH
   dpkg-deb -f "$deb" Architecture Depends
   [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || { echo "$deb: not labelled $arch"; return 1; }
   lintian --fail-on error,warning "$deb"
+  # What apt installs with it on a bare system of the target: its Depends
+  # resolve there (on armhf, only on the release it was built for).
+  bash scripts/arm-root.sh "$arch" --plan "$deb" | sed 's/^/  /'
   # A foreign package is not installed here: its contents run from a
   # folder, with the target's root for their libraries.
   contents=build/$preset/package-contents

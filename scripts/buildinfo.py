@@ -25,6 +25,8 @@ TOOLS = {
                                      "libc6-dev-arm64-cross"],
     "linux-armhf": COMMON + LINUX + ["g++-12-arm-linux-gnueabihf", "binutils-arm-linux-gnueabihf",
                                      "libc6-dev-armhf-cross"],
+    "linux-armhf-debian13": COMMON + LINUX + ["g++-14-arm-linux-gnueabihf",
+                                              "binutils-arm-linux-gnueabihf", "libc6-dev-armhf-cross"],
     "windows-x64": COMMON + ["g++-mingw-w64-x86-64-posix", "binutils-mingw-w64-x86-64",
                              "mingw-w64-x86-64-dev", "imagemagick", "wixl", "msitools",
                              "gir1.2-libmsi-1.0"],
@@ -39,7 +41,12 @@ TOOLS = {
 UNVERSIONED = {"clang", "lld", "libc++-dev-wasm32", "libclang-rt-dev-wasm32"}
 # What a cross build links against, from the target's own packages.
 TARGET_PACKAGES = {"linux-arm64": ("arm64", ["qt6-base-dev", "libc6"]),
-                   "linux-armhf": ("armhf", ["qt6-base-dev", "libc6"])}
+                   "linux-armhf": ("armhf", ["qt6-base-dev", "libc6"]),
+                   "linux-armhf-debian13": ("armhf", ["qt6-base-dev", "libc6"])}
+# A target built in a root of another release (scripts/release.sh): that
+# root, whose package database and os-release say what built it, and the
+# build tree it had.
+OTHER_ROOT = {"linux-armhf-debian13": ("build/debian13-armhf/root", "build/debian13-armhf/build")}
 
 
 def depends(name):
@@ -75,6 +82,12 @@ def versions(names, admindir=None):
     return found
 
 
+def pretty_name(os_release):
+    with open(os_release) as f:
+        fields = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+    return fields.get("PRETTY_NAME", "").strip('"')
+
+
 def sha256(path):
     with open(path, "rb") as f:
         return hashlib.sha256(f.read()).hexdigest()
@@ -89,23 +102,24 @@ def main():
         if folder not in TOOLS:
             continue
         path = os.path.join(release, folder)
+        root, build = OTHER_ROOT.get(folder, (None, "build"))
         target = {
             "files": {name: sha256(os.path.join(path, name)) for name in sorted(os.listdir(path))},
-            "tools": versions(TOOLS[folder]),
+            "tools": versions(TOOLS[folder], root and os.path.join(root, "var", "lib", "dpkg")),
         }
+        if root:
+            target["build_system"] = pretty_name(os.path.join(root, "etc", "os-release"))
         if folder in TARGET_PACKAGES:
             arch, names = TARGET_PACKAGES[folder]
             target["target_packages"] = versions(
-                names, os.path.join("build", "arm-root", arch, "root", "var", "lib", "dpkg"))
+                names, os.path.join(build, "arm-root", arch, "root", "var", "lib", "dpkg"))
         targets[folder] = target
-    with open("/etc/os-release") as f:
-        os_release = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
     info = {
         "name": "quadsolve",
         "version": version,
         "commit": commit or None,
         "source_date_epoch": int(os.environ["SOURCE_DATE_EPOCH"]),
-        "build_system": os_release.get("PRETTY_NAME", "").strip('"'),
+        "build_system": pretty_name("/etc/os-release"),
         "targets": targets,
     }
     json.dump(info, sys.stdout, indent=2, sort_keys=True, ensure_ascii=False)

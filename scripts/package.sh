@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/source-date-epoch.sh
 preset=${1:-release}
-[ "$preset" != release ] || bash scripts/setup.sh
+[ "$preset" != release ] || bash scripts/setup.sh build package
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 rm -f build/"$preset"/quadsolve_*.deb

@@ -2,10 +2,12 @@
 # SPDX-License-Identifier: MIT
 # Builds the release: every shipped package, from a clean clone of the
 # commit checked out, into one folder (dist/ by default):
-#   linux-amd64/quadsolve_VERSION_amd64.deb    the Debian 12 package
+#   linux-amd64/quadsolve_VERSION_amd64.deb    the Debian package (12 and 13)
 #   linux-arm64/quadsolve_VERSION_arm64.deb    ... for arm64, and its
 #   linux-arm64/quadsolve-cli                  quadsolve-cli as packaged
-#   linux-armhf/quadsolve_VERSION_armhf.deb    ... for armhf
+#   linux-armhf/quadsolve_VERSION+deb12_armhf.deb   ... for armhf, Debian 12's
+#   linux-armhf-debian13/quadsolve_VERSION+deb13_armhf.deb   and Debian 13's,
+#                                              built in a fresh Debian 13 root
 #   windows-x64/quadsolve-VERSION-x64.msi      the installer,
 #   windows-x64/quadsolve-VERSION-windows-x64.zip   the portable copy,
 #   windows-x64/quadsolve.exe, quadsolve-cli.exe    and the programs in them
@@ -21,7 +23,8 @@
 # enter. Fails when the Debian changelog, the AppStream release list or a
 # package's version disagree with the project's version in CMake.
 # usage: release.sh [--out DIR] [--work DIR] [--allow-dirty] [TARGET...]
-#   TARGET: linux-amd64 linux-arm64 linux-armhf windows-x64 windows-x86 web
+#   TARGET: linux-amd64 linux-arm64 linux-armhf linux-armhf-debian13
+#           windows-x64 windows-x86 web
 #   (all when none is given); --out: the release folder (dist); --work:
 #   where the clone and its build trees go (build/release-source);
 #   --allow-dirty: build the commit even though the checkout has changes
@@ -29,7 +32,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
-all=(linux-amd64 linux-arm64 linux-armhf windows-x64 windows-x86 web)
+all=(linux-amd64 linux-arm64 linux-armhf linux-armhf-debian13 windows-x64 windows-x86 web)
 usage() {
   echo "usage: release.sh [--out DIR] [--work DIR] [--allow-dirty] [TARGET...]" >&2
   echo "  TARGET: ${all[*]}" >&2
@@ -62,7 +65,7 @@ part() { # what ended
 }
 
 . scripts/source-date-epoch.sh
-bash scripts/setup.sh
+bash scripts/setup.sh build package windows
 mkdir -p "$(dirname "$work")"
 work=$(realpath -m "$work")
 out=$(realpath -m "$out")
@@ -128,6 +131,17 @@ for target in linux-amd64 linux-arm64 linux-armhf; do
     part "$target"
   fi
 done
+# Debian 13's armhf package, by the same scripts in a fresh Debian 13 root
+# of this clone's, with that release's cross compiler and Qt.
+debian13_armhf=build/debian13-armhf
+if wants linux-armhf-debian13; then
+  . scripts/debian13-root.sh
+  mkdir -p "$debian13_armhf/build"
+  debian13_root "$PWD/$debian13_armhf"
+  debian13_run "$PWD/$debian13_armhf" "$PWD/$debian13_armhf/build" bash scripts/arm.sh --setup armhf
+  debian13_run "$PWD/$debian13_armhf" "$PWD/$debian13_armhf/build" bash scripts/package.sh linux-armhf
+  part "linux-armhf-debian13"
+fi
 if wants windows-x64 || wants windows-x86; then
   # windows-packages.sh builds both architectures' packages.
   for arch in x64 x86; do
@@ -163,9 +177,10 @@ print("" if r is None else r.get("version", "") + " " + r.get("date", ""))' "$me
   [ "${newest#* }" = "$release_date" ] ||
     problems+=("$metainfo's newest release is dated ${newest#* }, the changelog's $release_date")
 done
-for deb in build/*/quadsolve_*.deb; do
+# (An armhf package's version adds the release it is for: 0.1.0+deb13.)
+for deb in build/*/quadsolve_*.deb "$debian13_armhf"/build/*/quadsolve_*.deb; do
   [ -e "$deb" ] || continue
-  disagree "$deb" "$(dpkg-deb -f "$deb" Version)"
+  disagree "$deb" "$(dpkg-deb -f "$deb" Version | sed 's/+deb[0-9]*$//')"
 done
 for msi in build/windows-packages/*.msi; do
   [ -e "$msi" ] || continue
@@ -186,9 +201,12 @@ put() { # folder, file...
 }
 for target in linux-amd64 linux-arm64 linux-armhf; do
   if wants "$target"; then
-    put "$target" "build/${target/linux-amd64/release}/quadsolve_${version}_${target#linux-}.deb"
+    put "$target" "build/${target/linux-amd64/release}"/quadsolve_*.deb
   fi
 done
+if wants linux-armhf-debian13; then
+  put linux-armhf-debian13 "$debian13_armhf"/build/linux-armhf/quadsolve_*.deb
+fi
 if wants linux-arm64; then
   # quadsolve-cli as the package installs it (stripped).
   dpkg-deb --fsys-tarfile "$out/linux-arm64/quadsolve_${version}_arm64.deb" |

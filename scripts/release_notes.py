@@ -21,10 +21,12 @@ import sys
 # What each file is, by its path in the release folder; the first pattern
 # that matches a file names it.
 DESCRIPTIONS = [
-    ("linux-amd64/*.deb", "the Debian 12 package for x86-64"),
-    ("linux-arm64/*.deb", "the Debian 12 package for 64-bit ARM (arm64)"),
+    ("linux-amd64/*.deb", "the Debian 12 and 13 package for x86-64"),
+    ("linux-arm64/*.deb", "the Debian 12 and 13 package for 64-bit ARM (arm64)"),
     ("linux-arm64/quadsolve-cli", "quadsolve-cli for 64-bit ARM Linux, as the package holds it"),
-    ("linux-armhf/*.deb", "the Debian 12 package for 32-bit ARM (armhf, ARMv7)"),
+    ("linux-armhf/*.deb", "the Debian 12 package for 32-bit ARM (armhf, ARMv7; Raspberry Pi OS bookworm)"),
+    ("linux-armhf-debian13/*.deb",
+     "the Debian 13 package for 32-bit ARM (armhf, ARMv7; Raspberry Pi OS trixie)"),
     ("windows-*/*.msi", "the Windows installer (for all users; puts quadsolve-cli on the PATH)"),
     ("windows-*/*.zip", "the portable copy: unpack it anywhere and run quadsolve.exe"),
     ("windows-*/quadsolve.exe", "the window program alone, as the installer and the zip hold it"),

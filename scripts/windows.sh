@@ -11,7 +11,7 @@
 # kernel refuses 32-bit code.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh build desktop windows
 . scripts/wine-paths.sh
 . scripts/i386-programs.sh
 . scripts/dev-cli.sh
