@@ -157,7 +157,8 @@ fi
 
 # The project's version, as CMake has it, and the other places that name it.
 version=
-for tree in build/*/CMakeCache.txt; do
+for tree in build/*/CMakeCache.txt "$debian13_armhf"/build/*/CMakeCache.txt; do
+  [ -e "$tree" ] || continue
   version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$tree")
   [ -z "$version" ] || break
 done
