@@ -8,8 +8,8 @@
 #   window, the removal. The package is installed first, so that apt
 #   chooses its fonts as for a user, then what the test needs.
 # - with --arm64, the arm64 package scripts/arm.sh made
-#   (build/linux-arm64): apt's plan to install it on a bare Debian 13
-#   arm64 system, then its programs, unpacked, under qemu with a Debian 13
+#   (build/linux-arm64): Debian 13's lintian, apt's plan to install it on a
+#   bare Debian 13 arm64 system, then its programs, unpacked, under qemu with a Debian 13
 #   arm64 root (the CLI's smoke test, the window end to end).
 # The root's build tree is its own (build/debian13-package/build).
 # usage: scripts/debian13-package.sh [--arm64]
@@ -42,6 +42,7 @@ in_root env QUADSOLVE_DEB="/src/build/${deb##*/}" QUADSOLVE_BUILD=/src/build/rel
 
 if [ -n "$arm64" ]; then
   cp "$arm64" "$dir/build/"
+  in_root lintian --fail-on error,warning "build/${arm64##*/}"
   in_root bash scripts/apt-missing.sh qemu-user
   echo "apt's plan for ${arm64##*/} on a bare Debian 13 arm64 system:"
   in_root bash scripts/arm-root.sh arm64 --plan "build/${arm64##*/}" | sed 's/^/  /'
