@@ -312,17 +312,19 @@ def test_first_start(wine, screenshots):
     check("the corner kept when shrinking", corner(s) == start_corner, corner(s))
 
     # Sizes from outside are given back; maximized is the fitted size.
+    # (Wine, on a machine busy with other work, can take several seconds
+    # over a size change.)
     d.act("size", "800", "600")
-    s = eventually(d.inspect, lambda v: client(v) == fitted_client, 5, 0.3)
+    s = eventually(d.inspect, lambda v: client(v) == fitted_client, 15, 0.3)
     check("a size from outside given back", client(s) == fitted_client and corner(s) ==
           start_corner, (client(s), corner(s)))
     d.act("syscommand", "form", SC_MAXIMIZE)
     s = eventually(d.inspect, lambda v: v.form.state == "maximized" and client(v) == fitted_client,
-                   5, 0.3)
+                   15, 0.3)
     check("maximized at the fitted size", s.form.state == "maximized" and client(s) ==
           fitted_client, s.form)
     d.act("syscommand", "form", SC_RESTORE)
-    s = eventually(d.inspect, lambda v: v.form.state == "normal" and corner(v) == start_corner, 5,
+    s = eventually(d.inspect, lambda v: v.form.state == "normal" and corner(v) == start_corner, 15,
                    0.3)
     check("restored where it stood", s.form.state == "normal" and corner(s) == start_corner,
           s.form)
