@@ -5,7 +5,7 @@
 # Python or shell script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+git ls-files '*.cpp' '*.c' '*.h' | xargs clang-format --dry-run --Werror
 git ls-files -z '*.py' | xargs -0 flake8
 # Every shell script: those named .sh, and those whose first line starts
 # bash or sh (.ci/run).
