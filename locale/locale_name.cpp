@@ -54,6 +54,18 @@ bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 char lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 char upper(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// PART with CHANGE applied to each character, in BUFFER (PART is no
+// longer than BUFFER).
+template <std::size_t N>
+std::string_view recased(std::string_view part, std::array<char, N> &buffer,
+                         char (*change)(char)) noexcept {
+  const std::size_t size = std::min(part.size(), N);
+  for (std::size_t i = 0; i < size; ++i) {
+    buffer[i] = change(part[i]);
+  }
+  return {buffer.data(), size};
+}
+
 // The part of NAME up to the next "_" or "-", and NAME after it.
 std::string_view next_part(std::string_view &name) noexcept {
   const std::size_t end = name.find_first_of("_-");
@@ -76,8 +88,7 @@ DecimalSeparator decimal_separator_of_locale_name(std::string_view name) noexcep
     return {};
   }
   std::array<char, 3> lowered{};
-  std::transform(language.begin(), language.end(), lowered.begin(), lower);
-  const CodePair *code = find(kLanguageCodes, {lowered.data(), language.size()});
+  const CodePair *code = find(kLanguageCodes, recased(language, lowered, lower));
   if (code == nullptr) {
     return {};
   }
@@ -98,9 +109,8 @@ DecimalSeparator decimal_separator_of_locale_name(std::string_view name) noexcep
   const bool letters = territory.size() == 2 && all_of(territory, is_alpha);
   const bool digits = territory.size() == 3 && all_of(territory, is_digit);
   if (letters || digits) {
-    std::transform(territory.begin(), territory.end(), normalized.begin(), upper);
     Key full = base;
-    full.append({normalized.data(), territory.size()});
+    full.append(recased(territory, normalized, upper));
     if (const CodePair *point = find(kPoints, full.view())) {
       return separator_of_point(point->value);
     }

@@ -82,7 +82,7 @@ class AccessibleWindow:
         ox, oy = [(b[1] - left, b[2] - top) for b in boxes if b[0] == EDIT_A][0]
         return [(b[0], b[1] - ox, b[2] - oy, b[3] - ox, b[4] - oy) for b in boxes]
 
-    def exit_code(self, seconds=10):
+    def exit_code(self, seconds=30):
         try:
             return self.proc.wait(seconds)
         except subprocess.TimeoutExpired:

@@ -206,7 +206,8 @@ def test_button2_exits(first):
     got = eventually(s.focused_name, QUIT)
     check("Shift+Tab from Edit1 to Button2", got == QUIT, got)
     s.d.keys("-k", "Return")
-    check("Enter on Button2 exits 0", s.exit_code() == 0)
+    code = s.exit_code()
+    check("Enter on Button2 exits 0", code == 0, code)
 
 
 def space_on_button2(s):
@@ -229,4 +230,5 @@ def test_closing(wayland, program, name, close):
     """Every other way of closing, each on a program of its own."""
     s = Session(wayland, program)
     close(s)
-    check(name + " exits 0", s.exit_code() == 0)
+    code = s.exit_code()
+    check(name + " exits 0", code == 0, code)
