@@ -21,6 +21,8 @@
 #include <QPixmap>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -122,6 +124,16 @@ int TApplication::run() {
   Form1->show();
   const int code = exec();
   destroy_form();
+  // Qt's Wayland platform can hang in its own teardown: the display's
+  // destructor waits for its event thread, which waits in
+  // wl_display_read_events for good. On a busy machine one close in two
+  // left the process running with its window gone (Qt 6.4; seen with 6.8
+  // too). The form is gone and nothing is left to do, so on Wayland the
+  // program ends here, without that teardown.
+  if (platformName() == QLatin1String("wayland")) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
   return code;
 }
 
