@@ -57,7 +57,7 @@ dev_cli "$jobs"
 jobs=$(((jobs + ${#arches[@]} - 1) / ${#arches[@]}))
 
 one_architecture() { # ARCH
-  local arch=$1 preset=linux-$1 start=$SECONDS deb contents runner
+  local arch=$1 preset=linux-$1 start=$SECONDS deb runner
   part() { # what ended
     echo "--- $arch: $1: $((SECONDS - start)) s"
     start=$SECONDS
@@ -82,16 +82,8 @@ one_architecture() { # ARCH
   # What apt installs with it on a bare system of the target: its Depends
   # resolve there (on armhf, only on the release it was built for).
   bash scripts/arm-root.sh "$arch" --plan "$deb" | sed 's/^/  /'
-  # A foreign package is not installed here: its contents run from a
-  # folder, with the target's root for their libraries.
-  contents=build/$preset/package-contents
-  rm -rf "$contents"
-  dpkg-deb -x "$deb" "$contents"
-  /usr/bin/python3 -m pytest -c tests/pytest.ini tests/cli/smoke_test.py \
-    --cli="$contents/usr/bin/quadsolve-cli" "${runner[@]/#/--runner=}"
-  /usr/bin/python3 -m pytest -c tests/pytest.ini tests/shell/qt/window_e2e.py \
-    --quadsolve="$contents/usr/bin/quadsolve" --screenshots="build/$preset/screenshots-packaged" \
-    "${runner[@]/#/--runner=}"
+  bash scripts/packaged-programs-test.sh "$deb" "build/$preset/package-contents" \
+    "build/$preset/screenshots-packaged" "${runner[@]}"
   part "package"
 }
 

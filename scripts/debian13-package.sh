@@ -49,10 +49,6 @@ if [ -n "$arm64" ]; then
   in_root bash scripts/arm-root.sh arm64
   target=/src/build/arm-root/arm64/root
   runner=(qemu-aarch64 -L "$target" -E "QT_PLUGIN_PATH=$target/usr/lib/aarch64-linux-gnu/qt6/plugins")
-  in_root dpkg-deb -x "build/${arm64##*/}" build/arm64-contents
-  in_root /usr/bin/python3 -m pytest -c tests/pytest.ini tests/cli/smoke_test.py \
-    --cli=build/arm64-contents/usr/bin/quadsolve-cli "${runner[@]/#/--runner=}"
-  in_root /usr/bin/python3 -m pytest -c tests/pytest.ini tests/shell/qt/window_e2e.py \
-    --quadsolve=build/arm64-contents/usr/bin/quadsolve --screenshots=build/screenshots-arm64 \
-    "${runner[@]/#/--runner=}"
+  in_root bash scripts/packaged-programs-test.sh "build/${arm64##*/}" build/arm64-contents \
+    build/screenshots-arm64 "${runner[@]}"
 fi
