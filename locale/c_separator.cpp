@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "system_separator.h"
+#include "c_separator.h"
 
 #include <langinfo.h>
 
@@ -46,9 +46,5 @@ DecimalSeparator decimal_separator_of_c_locale(const char *name) noexcept {
   freelocale(locale);
   return sep;
 }
-
-#ifndef QUADSOLVE_SEPARATOR_FROM_QT
-DecimalSeparator system_decimal_separator() { return decimal_separator_of_c_locale(""); }
-#endif
 
 } // namespace quadsolve

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "system_separator.h"
+#include "decimal_symbol.h"
 
 #include "utf8.h"
 

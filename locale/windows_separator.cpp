@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "system_separator.h"
 
+#include "decimal_symbol.h"
+
 #include <windows.h>
 
 #include <array>

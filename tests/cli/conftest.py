@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-"""The CLI tests' options: the program, and what its C library has."""
+"""The CLI tests' options: the program, and where its locale data is."""
 import os
 
 import pytest
@@ -7,7 +7,10 @@ import pytest
 
 def pytest_addoption(parser):
     parser.addoption("--cli", metavar="PROGRAM", help="quadsolve-cli")
-    parser.addoption("--no-locale-data", action="store_true", help="the C library has no locale data")
+    parser.addoption("--locale-data", choices=("own", "c-library", "none"), default="own",
+                     help="where the program finds each locale's decimal point: its own table or "
+                          "the system's (Linux, Windows), the C library's generated locales, or "
+                          "nowhere (WASI)")
 
 
 @pytest.fixture(scope="session")

@@ -2,10 +2,12 @@
 """quadsolve-cli as a script calls it: output, exit codes, the locale's
 separator, batch mode through a pipe. A cross build's program runs under
 --runner (qemu, Node).
---no-locale-data: the C library has no locale data (WASI), so every
-locale's point is "." there: the locale checks hold that instead of
-ru_RU.UTF-8's ",".
-usage: python3 -m pytest smoke_test.py --cli=PROGRAM [--runner=ARG...] [--no-locale-data]"""
+--locale-data: where the program finds a locale's decimal point. "own"
+(the default): in data of its own, so ru_RU.UTF-8 gives "," whether or
+not the C library has that locale generated. "c-library": in the C
+library's generated locales. "none" (WASI): nowhere, so every locale's
+point is ".".
+usage: python3 -m pytest smoke_test.py --cli=PROGRAM [--runner=ARG...] [--locale-data=WHERE]"""
 
 import os
 import select
@@ -26,7 +28,10 @@ def cli(request, runner):
     def run(*args, env=None, stdin=subprocess.DEVNULL):
         """(exit status, standard output, standard error), each text without
         its last line ends, as a shell's $(...) gives it."""
-        r = subprocess.run([*runner, program, *args], env=dict(os.environ, **(env or {})),
+        environment = dict(os.environ, **(env or {}))
+        # None in ENV: that variable unset.
+        environment = {k: v for k, v in environment.items() if v is not None}
+        r = subprocess.run([*runner, program, *args], env=environment,
                            stdin=stdin, capture_output=True, timeout=60)
         return r.returncode, r.stdout.decode().rstrip("\n"), r.stderr.decode().rstrip("\n")
     return run
@@ -34,7 +39,16 @@ def cli(request, runner):
 
 @pytest.fixture(scope="module")
 def locale_data(request):
-    return not request.config.getoption("--no-locale-data")
+    return request.config.getoption("--locale-data")
+
+
+@pytest.fixture(scope="module")
+def no_c_locales():
+    """LOCPATH at an empty folder: the C library then looks for its
+    locales there alone (not in its archive) and finds none, as on a
+    machine where no locale has been generated."""
+    with tempfile.TemporaryDirectory() as empty:
+        yield {"LOCPATH": empty}
 
 
 def test_solve(cli):
@@ -57,15 +71,24 @@ COMMA = (["0,5", "-3", "4"], "Дискриминант равен 1,00")
 POINT = (["0.5", "-3", "4"], "Дискриминант равен 1.00")
 
 
-@pytest.mark.parametrize("env, with_data, without_data", [
-    ({"LC_ALL": "ru_RU.UTF-8"}, COMMA, POINT),
-    ({"LC_ALL": "", "LC_NUMERIC": "ru_RU.UTF-8", "LANG": "C"}, COMMA, POINT),
-    ({"LC_ALL": "C"}, POINT, POINT),
+@pytest.mark.parametrize("env, comma", [
+    ({"LC_ALL": "ru_RU.UTF-8"}, True),
+    ({"LC_ALL": "", "LC_NUMERIC": "ru_RU.UTF-8", "LANG": "C"}, True),
+    ({"LC_ALL": "C"}, False),
 ], ids=["locale comma", "LC_NUMERIC", "C locale"])
-def test_locale_separator(cli, locale_data, env, with_data, without_data):
-    """Each environment's answer where the C library has locale data, and
-    where it has none (every locale's point is "." there)."""
-    args, first_line = with_data if locale_data else without_data
+@pytest.mark.parametrize("c_locales", ["generated", "none generated"])
+def test_locale_separator(cli, locale_data, no_c_locales, env, comma, c_locales):
+    """The environment's separator, with the C library's locales as set up
+    here and with none of them: a program with data of its own answers the
+    same either way; one that asks the C library finds only the C locale
+    where none is generated; one with no data at all always has "."."""
+    generated = c_locales == "generated"
+    if generated:
+        env = dict(env, LOCPATH=None)
+    else:
+        env = dict(env, **no_c_locales)
+    expect_comma = comma and (locale_data == "own" or (locale_data == "c-library" and generated))
+    args, first_line = COMMA if expect_comma else POINT
     status, out, _ = cli(*args, env=env)
     assert (status, out.split("\n")[0]) == (0, first_line)
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The rule for a decimal symbol as Windows' regional settings give it.
-#include "system_separator.h"
+#include "decimal_symbol.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 // Each answer of Qt's comes from a child process of its own, since
 // QLocale::system() reads the environment once per process.
 #include "locale_name.h"
+#include "solve.h"
 #include "system_separator.h"
 
 #include <QLocale>
@@ -24,6 +25,18 @@
 
 namespace quadsolve::test {
 namespace {
+
+// Qt's answer: the locale's decimal point when that is one character
+// that can serve as a separator, otherwise ".".
+DecimalSeparator decimal_separator_of(const QLocale &locale) {
+  const QString point = locale.decimalPoint();
+  if (point.toUcs4().size() == 1) {
+    if (const auto sep = DecimalSeparator::from_utf8(point.toStdString())) {
+      return *sep;
+    }
+  }
+  return {};
+}
 
 struct Environment {
   std::optional<std::string> lc_all, lc_numeric, lang;
@@ -68,12 +81,12 @@ template <typename Work> std::string in_child(Work work) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? got : "the child failed: " + got;
 }
 
-// What QLocale::system() and what the table give under ENV.
+// What QLocale::system() gives under ENV, and what the programs take.
 std::pair<std::string, std::string> answers(const Environment &env) {
   const std::string got = in_child([&env] {
     apply(env);
     return std::string(decimal_separator_of(QLocale::system()).utf8()) + '\n' +
-           std::string(decimal_separator_of_environment().utf8());
+           std::string(system_decimal_separator().utf8());
   });
   const std::size_t line = got.find('\n');
   return line == std::string::npos ? std::pair{got, std::string()}
@@ -256,6 +269,14 @@ TEST(LocaleName, TheHeadersExamples) {
   for (const auto &[name, separator] : rows) {
     EXPECT_EQ(decimal_separator_of_locale_name(name).utf8(), separator) << name;
   }
+}
+
+TEST(LocaleName, AnArabicLocaleReadsAndShowsItsOwnSeparator) {
+  // A user of an Arabic locale types 2٫5, not 2.5, and reads the same back.
+  const DecimalSeparator sep = decimal_separator_of_locale_name("ar_EG.UTF-8");
+  EXPECT_EQ(try_solve("0\u066B5", "-3", "4", sep).text(),
+            "Дискриминант равен 1\u066B00\rКорни уравнения\rX1=4\u066B00 X2=2\u066B00");
+  EXPECT_EQ(try_solve("0.5", "-3", "4", sep).fault(), Fault::InvalidA);
 }
 
 } // namespace
