@@ -5,9 +5,10 @@
 #   QUADSOLVE_NAME, QUADSOLVE_APP_ID, QUADSOLVE_VERSION, QUADSOLVE_RELEASED,
 #   QUADSOLVE_DISPLAY_NAME_EN, QUADSOLVE_DISPLAY_NAME_RU,
 #   QUADSOLVE_CLI_DISPLAY_NAME_RU, QUADSOLVE_SUMMARY_EN, QUADSOLVE_SUMMARY_RU,
+#   QUADSOLVE_CLI_SUMMARY_EN,
 #   QUADSOLVE_DEVELOPER, QUADSOLVE_CONTACT, QUADSOLVE_HOMEPAGE_DEFAULT,
 #   QUADSOLVE_LICENSE
-# and quadsolve_paragraphs() for the description. A fact that is missing,
+# and quadsolve_paragraphs() for the descriptions. A fact that is missing,
 # or a changelog whose newest entry is not this version, stops the
 # configuration: a package must never carry two versions.
 include_guard(GLOBAL)
@@ -29,24 +30,25 @@ function(quadsolve_fact out)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-# OUT: the description in LANG (en, ru) as a list of its paragraphs, each
+# OUT: the description KEY (description: the window's, cli_description:
+# quadsolve-cli's) in LANG (en, ru) as a list of its paragraphs, each
 # one's lines joined by LINE_JOIN. The lines are kept as written, short
 # enough for a Debian control file.
-function(quadsolve_paragraphs out lang line_join)
-  string(JSON count ERROR_VARIABLE error LENGTH "${QUADSOLVE_FACTS}" description ${lang})
+function(quadsolve_paragraphs out key lang line_join)
+  string(JSON count ERROR_VARIABLE error LENGTH "${QUADSOLVE_FACTS}" ${key} ${lang})
   if(error)
-    message(FATAL_ERROR "${QUADSOLVE_FACTS_FILE}: description.${lang}: ${error}")
+    message(FATAL_ERROR "${QUADSOLVE_FACTS_FILE}: ${key}.${lang}: ${error}")
   endif()
   set(paragraphs)
   math(EXPR last "${count} - 1")
   foreach(p RANGE ${last})
-    string(JSON lines LENGTH "${QUADSOLVE_FACTS}" description ${lang} ${p})
+    string(JSON lines LENGTH "${QUADSOLVE_FACTS}" ${key} ${lang} ${p})
     math(EXPR last_line "${lines} - 1")
     set(text "")
     foreach(l RANGE ${last_line})
-      quadsolve_fact(line description ${lang} ${p} ${l})
+      quadsolve_fact(line ${key} ${lang} ${p} ${l})
       if(line MATCHES ";")
-        message(FATAL_ERROR "${QUADSOLVE_FACTS_FILE}: description.${lang}: a semicolon in \"${line}\"")
+        message(FATAL_ERROR "${QUADSOLVE_FACTS_FILE}: ${key}.${lang}: a semicolon in \"${line}\"")
       endif()
       if(l GREATER 0)
         string(APPEND text "${line_join}")
@@ -67,6 +69,7 @@ quadsolve_fact(QUADSOLVE_DISPLAY_NAME_RU display_name ru)
 quadsolve_fact(QUADSOLVE_CLI_DISPLAY_NAME_RU cli_display_name ru)
 quadsolve_fact(QUADSOLVE_SUMMARY_EN summary en)
 quadsolve_fact(QUADSOLVE_SUMMARY_RU summary ru)
+quadsolve_fact(QUADSOLVE_CLI_SUMMARY_EN cli_summary en)
 quadsolve_fact(QUADSOLVE_DEVELOPER developer)
 quadsolve_fact(QUADSOLVE_CONTACT contact)
 quadsolve_fact(QUADSOLVE_HOMEPAGE_DEFAULT homepage)

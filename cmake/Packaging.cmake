@@ -1,8 +1,16 @@
 # SPDX-License-Identifier: MIT
-# A Debian package of both programs: `cpack` in a build of the release
-# preset, or of an ARM one (scripts/package.sh).
+# The Debian packages: `cpack` in a build of the release preset, or of an
+# ARM one (scripts/package.sh). One package a program, by install
+# component, as Debian splits a program's command-line tool from its
+# window: quadsolve-cli (the CLI and its manual page, the C library its
+# only dependency, for servers, containers and scripts) and quadsolve (the
+# window, its desktop entry, AppStream metadata, icons and manual page).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${QUADSOLVE_NAME})
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL cli window)
+set(CPACK_DEBIAN_CLI_PACKAGE_NAME ${QUADSOLVE_NAME}-cli)
+set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME ${QUADSOLVE_NAME})
 set(CPACK_PACKAGE_VENDOR ${QUADSOLVE_DEVELOPER})
 set(CPACK_PACKAGE_CONTACT "${QUADSOLVE_DEVELOPER} <${QUADSOLVE_CONTACT}>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -19,7 +27,7 @@ if(CMAKE_CROSSCOMPILING)
   # armhf's libraries changed their ABI between Debian 12 and 13 (64-bit
   # time_t under the same names), so its package is one per release, built
   # against that release's root (the build machine's archive), and says
-  # which in its version: 0.1.0+deb12, 0.1.0+deb13. The later release's
+  # which in its version: 0.2.0+deb12, 0.2.0+deb13. The later release's
   # sorts higher, so that an upgraded system takes it.
   if(QUADSOLVE_DEBIAN_ARCH STREQUAL "armhf")
     file(STRINGS /etc/os-release release_id REGEX "^VERSION_ID=")
@@ -41,21 +49,42 @@ if(CMAKE_CROSSCOMPILING)
        "set(ENV{DPKG_ADMINDIR} \"${QUADSOLVE_TARGET_ROOT}/var/lib/dpkg\")\n"
        "set(ENV{DEB_HOST_ARCH} ${QUADSOLVE_DEBIAN_ARCH})\n")
 endif()
-# Loaded at run time, never linked: the X11 platform plugin (Wayland's is
-# qt6-wayland's, which Debian 13's Qt recommends; without it XWayland serves
-# the window), and the fonts the form is fitted to: Liberation has the
-# stored faces' metrics and Cyrillic. An alternative such as DejaVu would be
-# satisfied by what fontconfig already brings, and the window would come up
-# wider than designed. The window icon is built in as PNGs, so no SVG icon
-# engine is needed.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
-# A Debian synopsis is a phrase, not a sentence: no capital.
-string(SUBSTRING "${QUADSOLVE_SUMMARY_EN}" 0 1 first)
-string(TOLOWER "${first}" first)
-string(SUBSTRING "${QUADSOLVE_SUMMARY_EN}" 1 -1 rest)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${first}${rest}")
-# CPack indents each line and turns an empty one into the paragraph mark.
-quadsolve_paragraphs(paragraphs en "\n")
-list(JOIN paragraphs "\n\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+if(NOT CPACK_DEBIAN_PACKAGE_VERSION)
+  set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION})
+endif()
+# The window's package: what Qt loads at run time, never linked: the X11
+# platform plugin (Wayland's is qt6-wayland's, which Debian 13's Qt
+# recommends; without it XWayland serves the window), and the fonts the
+# form is fitted to: Liberation has the stored faces' metrics and
+# Cyrillic. An alternative such as DejaVu would be satisfied by what
+# fontconfig already brings, and the window would come up wider than
+# designed. The window icon is built in as PNGs, so no SVG icon engine is
+# needed. And quadsolve-cli of the same build: the window does not run
+# it, but 0.1.0's single package held both, and an upgrade must not take
+# the CLI away; apt installs it with the window, as it is small and needs
+# nothing the window does not.
+set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, fonts-liberation, ${QUADSOLVE_NAME}-cli (= ${CPACK_DEBIAN_PACKAGE_VERSION})")
+# The CLI's files were the window's package's up to 0.1.0: an upgrade
+# unpacks the new quadsolve-cli over them, which dpkg allows only where the
+# old package is to be replaced.
+set(CPACK_DEBIAN_CLI_PACKAGE_BREAKS "${QUADSOLVE_NAME} (<< 0.2.0~)")
+set(CPACK_DEBIAN_CLI_PACKAGE_REPLACES "${QUADSOLVE_NAME} (<< 0.2.0~)")
+# Each package's description: its synopsis on the first line, then its
+# paragraphs. A Debian synopsis is a phrase, not a sentence: no capital.
+# CPack would put CPACK_PACKAGE_DESCRIPTION_SUMMARY, one for all packages,
+# before each description unless that summary is CPack's own default.
+function(quadsolve_debian_description out summary key)
+  string(SUBSTRING "${summary}" 0 1 first)
+  string(TOLOWER "${first}" first)
+  string(SUBSTRING "${summary}" 1 -1 rest)
+  # CPack indents each line and turns an empty one into the paragraph mark.
+  quadsolve_paragraphs(paragraphs ${key} en "\n")
+  list(JOIN paragraphs "\n\n" text)
+  set(${out} "${first}${rest}\n${text}" PARENT_SCOPE)
+endfunction()
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
+quadsolve_debian_description(CPACK_DEBIAN_WINDOW_DESCRIPTION "${QUADSOLVE_SUMMARY_EN}" description)
+quadsolve_debian_description(CPACK_DEBIAN_CLI_DESCRIPTION "${QUADSOLVE_CLI_SUMMARY_EN}" cli_description)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -9,16 +9,19 @@
 # build/arm-root/ARCH/apt), so the machine's apt-get update never fetches
 # ARM lists and its own Qt stays as it is. Quick when the root is there and
 # its package list unchanged.
-# With --plan DEB it makes nothing, and prints what apt would install with
-# the package DEB on a bare system of ARCH and the machine's release, or
-# fails when it cannot be installed there.
-# usage: arm-root.sh ARCH [--plan DEB]
+# With --plan DEB... it makes nothing, and prints what apt would install
+# with the packages DEB... on a bare system of ARCH and the machine's
+# release, or fails when they cannot be installed there.
+# usage: arm-root.sh ARCH [--plan DEB...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-arch=${1:?usage: arm-root.sh ARCH [--plan DEB]}
-plan=
+arch=${1:?usage: arm-root.sh ARCH [--plan DEB...]}
+plan=()
 if [ "${2:-}" = --plan ]; then
-  plan=$(realpath "${3:?usage: arm-root.sh ARCH [--plan DEB]}")
+  [ $# -gt 2 ] || { echo "usage: arm-root.sh ARCH [--plan DEB...]" >&2; exit 2; }
+  for deb in "${@:3}"; do
+    plan+=("$(realpath "$deb")")
+  done
 fi
 # What the window and its tests build against, and what the package
 # depends on without linking it: the platform plugins (X11, offscreen) and
@@ -41,8 +44,8 @@ apt_opts=(
 )
 
 apt-get "${apt_opts[@]}" update -qq
-if [ -n "$plan" ]; then
-  apt-get "${apt_opts[@]}" -s install "$plan" | grep '^Inst '
+if [ ${#plan[@]} -gt 0 ]; then
+  apt-get "${apt_opts[@]}" -s install "${plan[@]}" | grep '^Inst '
   exit "${PIPESTATUS[0]}"
 fi
 # With an empty package database the closure of the packages is what apt

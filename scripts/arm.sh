@@ -57,7 +57,7 @@ dev_cli "$jobs"
 jobs=$(((jobs + ${#arches[@]} - 1) / ${#arches[@]}))
 
 one_architecture() { # ARCH
-  local arch=$1 preset=linux-$1 start=$SECONDS deb runner
+  local arch=$1 preset=linux-$1 start=$SECONDS deb debs cli_plan runner
   part() { # what ended
     echo "--- $arch: $1: $((SECONDS - start)) s"
     start=$SECONDS
@@ -74,16 +74,26 @@ one_architecture() { # ARCH
   python3 tests/cli/identity.py "$DEV_CLI" "${runner[@]}" "build/$preset/cli/quadsolve-cli"
   part "identity"
 
-  deb=$(bash scripts/package.sh "$preset" | tail -n 1)
-  echo "package: $deb, $(stat -c %s "$deb") bytes"
-  dpkg-deb -f "$deb" Architecture Depends
-  [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || { echo "$deb: not labelled $arch"; return 1; }
-  lintian --fail-on error,warning "$deb"
-  # What apt installs with it on a bare system of the target: its Depends
-  # resolve there (on armhf, only on the release it was built for).
-  bash scripts/arm-root.sh "$arch" --plan "$deb" | sed 's/^/  /'
-  bash scripts/packaged-programs-test.sh "$deb" "build/$preset/package-contents" \
-    "build/$preset/screenshots-packaged" "${runner[@]}"
+  mapfile -t debs < <(bash scripts/package.sh "$preset" | tail -n 2)
+  [ ${#debs[@]} = 2 ] || { echo "package.sh made no packages" >&2; return 1; }
+  for deb in "${debs[@]}"; do
+    echo "package: $deb, $(stat -c %s "$deb") bytes"
+    dpkg-deb -f "$deb" Architecture Depends Breaks Replaces
+    [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || { echo "$deb: not labelled $arch"; return 1; }
+  done
+  lintian --fail-on error,warning "${debs[@]}"
+  # What apt installs with them on a bare system of the target: their
+  # Depends resolve there (on armhf, only on the release they were built
+  # for); and the CLI alone, with no Qt among what it brings.
+  bash scripts/arm-root.sh "$arch" --plan "${debs[@]}" | sed 's/^/  /'
+  cli_plan=$(bash scripts/arm-root.sh "$arch" --plan "${debs[0]}")
+  echo "${debs[0]##*/} alone brings: $(echo "$cli_plan" | awk '{print $2}' | tr '\n' ' ')"
+  if grep -qiE '^Inst (libqt|qt6|libicu|libglib)' <<<"$cli_plan"; then
+    echo "${debs[0]}: installing it alone would bring a toolkit"
+    return 1
+  fi
+  bash scripts/packaged-programs-test.sh "build/$preset/package-contents" \
+    "build/$preset/screenshots-packaged" "${debs[@]}" -- "${runner[@]}"
   part "package"
 }
 

@@ -2,12 +2,15 @@
 # SPDX-License-Identifier: MIT
 # Builds the release: every shipped package, from a clean clone of the
 # commit checked out, into one folder (dist/ by default):
-#   linux-amd64/quadsolve_VERSION_amd64.deb    the Debian package (12 and 13)
-#   linux-arm64/quadsolve_VERSION_arm64.deb    ... for arm64, and its
+#   linux-amd64/quadsolve-cli_VERSION_amd64.deb  the Debian packages (12 and
+#   linux-amd64/quadsolve_VERSION_amd64.deb      13): the CLI, the window
+#   linux-arm64/quadsolve{-cli,}_VERSION_arm64.deb   ... for arm64, and
 #   linux-arm64/quadsolve-cli                  quadsolve-cli as packaged
-#   linux-armhf/quadsolve_VERSION+deb12_armhf.deb   ... for armhf, Debian 12's
-#   linux-armhf-debian13/quadsolve_VERSION+deb13_armhf.deb   and Debian 13's,
-#                                              built in a fresh Debian 13 root
+#   linux-armhf/quadsolve{-cli,}_VERSION+deb12_armhf.deb   ... for armhf,
+#                                              Debian 12's,
+#   linux-armhf-debian13/quadsolve{-cli,}_VERSION+deb13_armhf.deb   and
+#                                              Debian 13's, built in a fresh
+#                                              Debian 13 root
 #   windows-x64/quadsolve-VERSION-x64.msi      the installer,
 #   windows-x64/quadsolve-VERSION-windows-x64.zip   the portable copy,
 #   windows-x64/quadsolve.exe, quadsolve-cli.exe    and the programs in them
@@ -178,8 +181,8 @@ print("" if r is None else r.get("version", "") + " " + r.get("date", ""))' "$me
   [ "${newest#* }" = "$release_date" ] ||
     problems+=("$metainfo's newest release is dated ${newest#* }, the changelog's $release_date")
 done
-# (An armhf package's version adds the release it is for: 0.1.0+deb13.)
-for deb in build/*/quadsolve_*.deb "$debian13_armhf"/build/*/quadsolve_*.deb; do
+# (An armhf package's version adds the release it is for: 0.2.0+deb13.)
+for deb in build/*/quadsolve*.deb "$debian13_armhf"/build/*/quadsolve*.deb; do
   [ -e "$deb" ] || continue
   disagree "$deb" "$(dpkg-deb -f "$deb" Version | sed 's/+deb[0-9]*$//')"
 done
@@ -202,15 +205,15 @@ put() { # folder, file...
 }
 for target in linux-amd64 linux-arm64 linux-armhf; do
   if wants "$target"; then
-    put "$target" "build/${target/linux-amd64/release}"/quadsolve_*.deb
+    put "$target" "build/${target/linux-amd64/release}"/quadsolve*.deb
   fi
 done
 if wants linux-armhf-debian13; then
-  put linux-armhf-debian13 "$debian13_armhf"/build/linux-armhf/quadsolve_*.deb
+  put linux-armhf-debian13 "$debian13_armhf"/build/linux-armhf/quadsolve*.deb
 fi
 if wants linux-arm64; then
   # quadsolve-cli as the package installs it (stripped).
-  dpkg-deb --fsys-tarfile "$out/linux-arm64/quadsolve_${version}_arm64.deb" |
+  dpkg-deb --fsys-tarfile "$out/linux-arm64/quadsolve-cli_${version}_arm64.deb" |
     tar -xO ./usr/bin/quadsolve-cli >"$out/linux-arm64/quadsolve-cli"
   chmod 755 "$out/linux-arm64/quadsolve-cli"
 fi

@@ -4,11 +4,12 @@
 and the changes of the Debian changelog's newest entry, what each file of
 the release folder is, and how to check a download against SHA256SUMS.
 
-For the entry "quadsolve (0.1.0) unstable; ..." with the change
-"* First release: ..." dated Wed, 16 Dec 2026 12:00:00 +0000, it begins
-    quadsolve 0.1.0, 2026-12-16
+For the entry "quadsolve (0.2.0) unstable; ..." with the change
+"* quadsolve-cli is a package of its own, ..." dated Tue, 05 Jan 2027
+12:00:00 +0000, it begins
+    quadsolve 0.2.0, 2027-01-05
 
-      * First release: ...
+      * quadsolve-cli is a package of its own, ...
 
 usage: release_notes.py CHANGELOG RELEASE_DIR"""
 
@@ -21,12 +22,19 @@ import sys
 # What each file is, by its path in the release folder; the first pattern
 # that matches a file names it.
 DESCRIPTIONS = [
-    ("linux-amd64/*.deb", "the Debian 12 and 13 package for x86-64"),
-    ("linux-arm64/*.deb", "the Debian 12 and 13 package for 64-bit ARM (arm64)"),
-    ("linux-arm64/quadsolve-cli", "quadsolve-cli for 64-bit ARM Linux, as the package holds it"),
-    ("linux-armhf/*.deb", "the Debian 12 package for 32-bit ARM (armhf, ARMv7; Raspberry Pi OS bookworm)"),
+    ("linux-amd64/quadsolve-cli_*.deb", "quadsolve-cli's Debian 12 and 13 package for x86-64 (no Qt)"),
+    ("linux-amd64/*.deb", "the window's Debian 12 and 13 package for x86-64"),
+    ("linux-arm64/quadsolve-cli_*.deb", "quadsolve-cli's Debian 12 and 13 package for 64-bit ARM (arm64)"),
+    ("linux-arm64/*.deb", "the window's Debian 12 and 13 package for 64-bit ARM (arm64)"),
+    ("linux-arm64/quadsolve-cli", "quadsolve-cli for 64-bit ARM Linux, as its package holds it"),
+    ("linux-armhf/quadsolve-cli_*.deb",
+     "quadsolve-cli's Debian 12 package for 32-bit ARM (armhf, ARMv7; Raspberry Pi OS bookworm)"),
+    ("linux-armhf/*.deb",
+     "the window's Debian 12 package for 32-bit ARM (armhf, ARMv7; Raspberry Pi OS bookworm)"),
+    ("linux-armhf-debian13/quadsolve-cli_*.deb",
+     "quadsolve-cli's Debian 13 package for 32-bit ARM (armhf, ARMv7; Raspberry Pi OS trixie)"),
     ("linux-armhf-debian13/*.deb",
-     "the Debian 13 package for 32-bit ARM (armhf, ARMv7; Raspberry Pi OS trixie)"),
+     "the window's Debian 13 package for 32-bit ARM (armhf, ARMv7; Raspberry Pi OS trixie)"),
     ("windows-*/*.msi", "the Windows installer (for all users; puts quadsolve-cli on the PATH)"),
     ("windows-*/*.zip", "the portable copy: unpack it anywhere and run quadsolve.exe"),
     ("windows-*/quadsolve.exe", "the window program alone, as the installer and the zip hold it"),
