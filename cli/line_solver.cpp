@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "line_solver.h"
 
+#include "batch_fields.h"
 #include "json_text.h"
 #include "utf8.h"
 
@@ -39,19 +40,12 @@ void LineSolver::operator()(std::string_view line) {
     put_input_error(out_, number_, ": not valid UTF-8", 0);
     return;
   }
-  const std::size_t t1 = line.find('\t');
-  const std::size_t t2 = t1 == std::string_view::npos ? t1 : line.find('\t', t1 + 1);
-  if (t2 == std::string_view::npos || line.find('\t', t2 + 1) != std::string_view::npos) {
-    std::size_t fields = 1;
-    for (const char ch : line) {
-      fields += ch == '\t' ? 1 : 0;
-    }
-    put_input_error(out_, number_, ": expected 3 tab-separated fields, found ", fields);
+  const BatchFields fields = split_batch_line(line);
+  if (!fields.ok()) {
+    put_input_error(out_, number_, ": expected 3 tab-separated fields, found ", fields.count);
     return;
   }
-  const std::string_view a = line.substr(0, t1);
-  const std::string_view b = line.substr(t1 + 1, t2 - t1 - 1);
-  const std::string_view c = line.substr(t2 + 1);
+  const auto &[a, b, c] = fields.text;
   const SolveResult result = try_solve(a, b, c, sep_);
   if (result.ok()) {
     out_.put(R"({"result":")");

@@ -2,6 +2,7 @@
 // Whole solves on arbitrary texts: the portable extended type, the
 // hardware's and MPFR's give the same result or the same fault, and a
 // result is well formed.
+#include "batch_fields.h"
 #include "extended.h"
 #include "oracle_check.h"
 #include "solve_impl.h"
@@ -18,15 +19,12 @@ using quadsolve::fuzz::check;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   using namespace quadsolve;
   const std::string_view all(reinterpret_cast<const char *>(data), size);
-  // Three texts separated by tabs, as in batch input.
-  const std::size_t t1 = all.find('\t');
-  const std::size_t t2 = t1 == std::string_view::npos ? t1 : all.find('\t', t1 + 1);
-  if (t2 == std::string_view::npos) {
+  // Three texts separated by tabs, as the batch splits its lines.
+  const cli::BatchFields fields = cli::split_batch_line(all);
+  if (!fields.ok()) {
     return 0;
   }
-  const std::string_view a = all.substr(0, t1);
-  const std::string_view b = all.substr(t1 + 1, t2 - t1 - 1);
-  const std::string_view c = all.substr(t2 + 1);
+  const auto &[a, b, c] = fields.text;
   ResultText soft;
   const Fault fs = solve_into<SoftExtended>(soft, a, b, c, {});
   if (fs == Fault::None) {

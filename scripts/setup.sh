@@ -16,7 +16,7 @@ build=(
   cmake ninja-build g++ pkg-config git python3 librsvg2-bin
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   libmpfr-dev libgmp-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev
   # the fonts the window is fitted to
   fonts-liberation fonts-dejavu-core
 )
@@ -33,7 +33,7 @@ lint=(clang-format clang-tidy flake8 shellcheck)
 # LLVM by Debian's unversioned names, which stand for the release's own
 # (clang-14 on Debian 12, clang-19 on 13).
 fuzz=(clang libclang-rt-dev)
-package=(dpkg-dev fakeroot file desktop-file-utils appstream lintian man-db)
+package=(dpkg-dev file desktop-file-utils appstream lintian man-db)
 # The cross compilers, GoogleTest's sources, Wine (64- and 32-bit), the
 # icon's .ico (imagemagick), and the MSI tools (wixl builds the packages,
 # msitools reads and amends them, libmsi's Python bindings write their

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "batch.h"
+#include "batch_fields.h"
 #include "cli.h"
 #include "json_text.h"
 #include "options.h"
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -196,6 +198,29 @@ std::vector<nlohmann::json> parse_lines(const std::string &out) {
     start = nl + 1;
   }
   return lines;
+}
+
+TEST(Batch, SplitsALineIntoThreeFieldsAtItsTabs) {
+  // The header's examples.
+  const struct {
+    std::string_view line;
+    std::size_t count;
+    std::array<std::string_view, 3> text;
+  } rows[] = {
+      {"1\t-3\t2", 3, {"1", "-3", "2"}},
+      {"\t\t", 3, {"", "", ""}},
+      {"1\t2", 2, {}},
+      {"1\t2\t3\t4", 4, {}},
+      {"", 1, {}},
+  };
+  for (const auto &row : rows) {
+    const cli::BatchFields fields = cli::split_batch_line(row.line);
+    EXPECT_EQ(fields.count, row.count) << row.line;
+    EXPECT_EQ(fields.ok(), row.count == 3) << row.line;
+    if (fields.ok()) {
+      EXPECT_EQ(fields.text, row.text) << row.line;
+    }
+  }
 }
 
 TEST(Batch, AnswersEveryLineInOrder) {
