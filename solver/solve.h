@@ -27,41 +27,13 @@
 
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 namespace quadsolve {
 
-// The result text as it is built, in a fixed buffer: the longest result is
-// 73 characters (under 120 bytes of UTF-8), well within it.
-// Its buffer is left unset on purpose (see buf_).
-class ResultText { // NOLINT(cppcoreguidelines-pro-type-member-init)
-public:
-  static constexpr std::size_t kCapacity = 256;
-  void clear() noexcept { size_ = 0; }
-  // No result outgrows the buffer (asserted); should one ever do so in a
-  // build without assertions, what fits is kept. Inline, so that the copy
-  // of a fixed text has a length known where it is compiled: a few word
-  // stores instead of a call of the general copy, which costs the page's
-  // module more than the copy itself.
-  void append(std::string_view s) noexcept {
-    if (s.size() <= kCapacity - size_) [[likely]] {
-      std::memcpy(buf_.data() + size_, s.data(), s.size());
-      size_ += s.size();
-      return;
-    }
-    append_truncated(s);
-  }
-  void append_number(double v, DecimalSeparator sep) noexcept;
-  [[nodiscard]] std::string_view view() const noexcept { return {buf_.data(), size_}; }
-
-private:
-  void append_truncated(std::string_view s) noexcept;
-  // Not zeroed: only the first size_ bytes are ever read, and every solve
-  // makes one, where clearing 256 bytes cost more than writing the text.
-  std::array<char, kCapacity> buf_;
-  std::size_t size_ = 0;
-};
+// No result text is longer than this many bytes: the longest is 73
+// characters, under 120 bytes of UTF-8.
+inline constexpr std::size_t kMaxResultTextBytes = 256;
 
 class SolveResult;
 
@@ -71,13 +43,14 @@ class SolveResult;
 [[nodiscard]] SolveResult try_solve(std::string_view a, std::string_view b, std::string_view c,
                                     DecimalSeparator sep = {}) noexcept;
 
-class SolveResult {
+// Its text buffer is left unset on purpose (see text_).
+class SolveResult { // NOLINT(cppcoreguidelines-pro-type-member-init)
 public:
   [[nodiscard]] bool ok() const noexcept { return fault_ == Fault::None; }
   [[nodiscard]] Fault fault() const noexcept { return fault_; }
   // The result text; empty when the solve failed.
   [[nodiscard]] std::string_view text() const noexcept {
-    return ok() ? text_.view() : std::string_view{};
+    return ok() ? std::string_view(text_.data(), text_size_) : std::string_view{};
   }
   // The failure's kind and message; both empty when the solve succeeded.
   [[nodiscard]] std::string_view kind_name() const noexcept { return fault_kind_name(fault_); }
@@ -86,7 +59,9 @@ public:
 private:
   friend SolveResult try_solve(std::string_view a, std::string_view b, std::string_view c,
                                DecimalSeparator sep) noexcept;
-  ResultText text_;
+  // Not zeroed: only the first text_size_ bytes are ever read.
+  std::array<char, kMaxResultTextBytes> text_;
+  std::size_t text_size_ = 0;
   Fault fault_ = Fault::None;
   std::string_view subject_; // the coefficient text a conversion fault is about
 };

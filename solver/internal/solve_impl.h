@@ -5,6 +5,7 @@
 // fuzzers and benchmarks that hold the extended types against each other.
 // Everything else calls try_solve of solve.h.
 
+#include "result_text.h"
 #include "solve.h"
 #include "text_to_float_impl.h"
 #include "text_to_int.h"

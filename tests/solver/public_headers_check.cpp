@@ -2,7 +2,7 @@
 // Built against quadsolve_solver alone, as cli/, locale/ and shell/ are:
 // every header of the solver's interface must compile without
 // solver/internal/ on the include path, and none may bring in MPFR, the
-// extended types, the readers or the renderer.
+// extended types, the readers, the renderer or the result's builder.
 #include "decimal_separator.h"
 #include "fault.h"
 #include "solve.h"
@@ -14,8 +14,10 @@
 #if __has_include("text_to_float.h") || __has_include("text_to_int.h")
 #error "the readers are on the interface's include path"
 #endif
-#if __has_include("float_to_text.h") || __has_include("solve_impl.h")
-#error "the renderer or the solve's templates are on the interface's include path"
+#if __has_include("float_to_text.h") || __has_include("solve_impl.h") ||                           \
+                                                      __has_include("result_text.h")
+#error                                                                                             \
+    "the renderer, the result's builder or the solve's templates are on the interface's include path"
 #endif
 
 #include <string>

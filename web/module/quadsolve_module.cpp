@@ -80,10 +80,10 @@ constexpr std::uint32_t kInputCapacity = 98304;
 constexpr std::uint32_t kSeparatorCapacity = 16;
 // The longest output is a conversion message quoting a whole input: the
 // quoted text and the fixed words around it (under 64 units) and the
-// period; a result is at most ResultText::kCapacity units. UTF-16 never
+// period; a result is at most kMaxResultTextBytes units. UTF-16 never
 // needs more units than UTF-8 has bytes.
 constexpr std::size_t kOutputCapacity = kInputCapacity + 256;
-static_assert(quadsolve::ResultText::kCapacity <= kOutputCapacity);
+static_assert(quadsolve::kMaxResultTextBytes <= kOutputCapacity);
 
 // A text in UTF-16 in a fixed buffer, transcoded from the solver's UTF-8.
 template <std::size_t Capacity> class Utf16Text {
@@ -151,7 +151,7 @@ constexpr std::uint8_t kFirstPiece = 0x80;
 constexpr std::uint8_t kSeparatorCode = kFirstPiece + kPieces.size();
 
 // A byte for each piece, never more bytes than the text has.
-std::array<std::uint8_t, quadsolve::ResultText::kCapacity> result_bytes{};
+std::array<std::uint8_t, quadsolve::kMaxResultTextBytes> result_bytes{};
 std::size_t result_length = 0;
 
 // Whether text starts with piece, compared eight bytes at a time: libc's
