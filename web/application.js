@@ -35,7 +35,8 @@ function followBrowserSeparator() {
 }
 
 // The solve of the form's handlers: the result text (its lines separated
-// by a lone CR), or a Failure of the solver's kind with the report's text.
+// by a lone CR), or a Failure of the solver's kind with its message (the
+// error report adds the period, as on every front-end).
 // A solve before the module is ready waits for it.
 export async function solve(a, b, c) {
   let ready;

@@ -14,7 +14,7 @@ export class Failure extends Error {
   }
 }
 
-// report_text (solver/failure.h): the message with a period appended when
+// report_text (solver/fault.h): the message with a period appended when
 // its last byte of UTF-8 is above "." (a letter, a digit, ":", "?", any
 // character beyond ASCII), not after ".", "!", ")" or a blank. The last
 // UTF-16 unit decides alike: a character beyond ASCII ends in a byte and a

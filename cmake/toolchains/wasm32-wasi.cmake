@@ -45,7 +45,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # into the static data.
 set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
 # Optimised across files, whole (full LTO): a smaller module than thin
-# LTO's (by 3 KB) and, with bulk memory, the faster solve (bench/web_speed.mjs).
+# LTO's (by 3 KB).
 # CMake's own switch for it asks clang for thin LTO.
 set(CMAKE_CXX_FLAGS_RELEASE_INIT -flto=full)
 set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT -flto=full)

@@ -8,7 +8,7 @@
 //    "measured_label_text": [{"text": "", "measured": " "}, ...],
 //    "report_text": [{"message": "Why?", "shown": "Why?."}, ...]}
 #include "byte_io.h"
-#include "failure.h"
+#include "fault.h"
 #include "json_text.h"
 #include "layout_rules.h"
 

@@ -16,8 +16,9 @@ const { loadSolver } = await import(path.join(root, "web", "solver.js"));
 const wasmPath = process.argv[2] ?? path.join(root, "build", "web", "web", "quadsolve.wasm");
 const bytes = await readFile(wasmPath);
 
-const kValue = "' is not a valid floating point value.";
-const kInteger = "' is not a valid integer value.";
+// The solver's messages: the error report adds the period.
+const kValue = "' is not a valid floating point value";
+const kInteger = "' is not a valid integer value";
 
 test("results: two roots, one root, none", async () => {
   const solver = await loadSolver(bytes);
@@ -36,7 +37,7 @@ test("results: two roots, one root, none", async () => {
   }
 });
 
-// Every fault, with its kind and report text: the first step that fails
+// Every fault, with its kind and message: the first step that fails
 // decides, and a conversion message quotes the text exactly as it came.
 const kFaults = [
   [["abc", "1", "1"], 1, "EConvertError", "'abc" + kValue],
@@ -49,14 +50,14 @@ const kFaults = [
   [["1", "é", "1"], 2, "EConvertError", "'é" + kInteger],
   [["1", "2", "2147483648"], 3, "EConvertError", "'2147483648" + kInteger],
   [["1", "2", "$"], 3, "EConvertError", "'$" + kInteger],
-  [["1E400", "1", "1"], 4, "EOverflow", "Floating point overflow."],
-  [["1E308", "0", "2147483647"], 4, "EOverflow", "Floating point overflow."],
-  [["1E-320", "1", "0"], 4, "EOverflow", "Floating point overflow."],
-  [["0", "1", "1"], 5, "EInvalidOp", "Invalid floating point operation."],
-  [["0", "-2", "1"], 6, "EZeroDivide", "Floating point division by zero."],
+  [["1E400", "1", "1"], 4, "EOverflow", "Floating point overflow"],
+  [["1E308", "0", "2147483647"], 4, "EOverflow", "Floating point overflow"],
+  [["1E-320", "1", "0"], 4, "EOverflow", "Floating point overflow"],
+  [["0", "1", "1"], 5, "EInvalidOp", "Invalid floating point operation"],
+  [["0", "-2", "1"], 6, "EZeroDivide", "Floating point division by zero"],
 ];
 
-test("faults: kind and report text", async () => {
+test("faults: kind and message", async () => {
   const solver = await loadSolver(bytes);
   for (const [[a, b, c], , kind, message] of kFaults) {
     assert.deepEqual(solver.solve(a, b, c), { ok: false, kind, message }, `${a} ${b} ${c}`);
@@ -146,21 +147,11 @@ test("loadSolver takes an ArrayBuffer, a compiled module and a Response too", as
 // The C interface itself, with no binding in between.
 async function rawModule() {
   const module = new WebAssembly.Module(bytes);
-  const stubs = {};
-  for (const i of WebAssembly.Module.imports(module)) {
-    stubs[i.module] ??= {};
-    stubs[i.module][i.name] = () => 52;
-  }
-  const { exports } = new WebAssembly.Instance(module, stubs);
+  const { exports } = new WebAssembly.Instance(module, {});
   exports._initialize?.();
   const memory = () => new Uint8Array(exports.memory.buffer);
   const encoder = new TextEncoder();
-  // The texts are UTF-16LE.
-  const decoder = new TextDecoder("utf-16le");
-  const units = (pointer, length) => {
-    assert.equal(pointer % 2, 0, "an even pointer");
-    return decoder.decode(memory().subarray(pointer, pointer + 2 * length));
-  };
+  const text = (pointer, length) => new TextDecoder().decode(memory().subarray(pointer, pointer + length));
   return {
     q: exports,
     put(which, s) {
@@ -168,26 +159,25 @@ async function rawModule() {
       memory().set(b, exports.qs_input(which));
       return b.length;
     },
-    units,
-    output: () => units(exports.qs_output(), exports.qs_output_length()),
-    kind: () => units(exports.qs_kind(), exports.qs_kind_length()),
-    separator: () => units(exports.qs_separator(), exports.qs_separator_length()),
+    result: () => text(exports.qs_result(), exports.qs_result_length()),
+    message: () => text(exports.qs_message(), exports.qs_message_length()),
+    messageBytes: () => memory().slice(exports.qs_message(), exports.qs_message() + exports.qs_message_length()),
+    kind: () => text(exports.qs_kind(), exports.qs_kind_length()),
+    separator: () => text(exports.qs_separator(), exports.qs_separator_length()),
     memory,
   };
 }
 
-test("interface: exports, fault numbers, buffers", async () => {
+test("interface: exports, no imports, fault numbers, buffers", async () => {
   const m = await rawModule();
   const module = new WebAssembly.Module(bytes);
   assert.deepEqual(WebAssembly.Module.exports(module).map((e) => e.name).sort(), [
     "_initialize", "memory", "qs_input", "qs_input_capacity", "qs_kind", "qs_kind_length",
-    "qs_output", "qs_output_length", "qs_result", "qs_result_length", "qs_result_piece",
-    "qs_result_piece_length", "qs_result_pieces", "qs_separator", "qs_separator_input",
-    "qs_separator_length", "qs_set_separator", "qs_solve",
+    "qs_message", "qs_message_length", "qs_result", "qs_result_length", "qs_separator",
+    "qs_separator_input", "qs_separator_length", "qs_set_separator", "qs_solve",
   ]);
-  for (const i of WebAssembly.Module.imports(module)) {
-    assert.equal(i.module, "wasi_snapshot_preview1", i.name);
-  }
+  // solver.js gives it nothing to import: no WASI runtime.
+  assert.deepEqual(WebAssembly.Module.imports(module), []);
   assert.equal(m.q.qs_input(3), 0);
   const buffers = [0, 1, 2].map((i) => m.q.qs_input(i));
   const cap = m.q.qs_input_capacity();
@@ -197,54 +187,37 @@ test("interface: exports, fault numbers, buffers", async () => {
   for (const [[a, b, c], fault, kind, message] of kFaults) {
     assert.equal(m.q.qs_solve(m.put(0, a), m.put(1, b), m.put(2, c)), fault, `${a} ${b} ${c}`);
     assert.equal(m.kind(), kind);
-    assert.equal(m.output(), message);
+    assert.equal(m.message(), message);
     assert.equal(m.q.qs_result_length(), 0, "no result after a fault");
   }
   assert.equal(m.separator(), ".");
 });
 
-// The pieces, and the bytes of a result, as the module's header comment
-// gives them: "<" and ">" around a code, anything else its ASCII.
-const kPieces = ["Дискриминант равен ", "\rКорни уравнения\rX1=", " X2=",
-                 "\rКорень уравнения \rX=", "\rКорней нет"];
-test("interface: a result travels as ASCII and codes for its fixed texts", async () => {
+test("interface: a result is the solver's text, its message and kind empty", async () => {
   const m = await rawModule();
-  assert.equal(m.q.qs_result_pieces(), kPieces.length);
-  const piece = (code) => m.units(m.q.qs_result_piece(code), m.q.qs_result_piece_length(code));
-  assert.deepEqual(kPieces.map((_, i) => piece(0x80 + i)), kPieces);
-  for (const code of [0, 0x41, 0x7F, 0x85, 0xFF, 0xFFFFFFFF]) {
-    assert.equal(piece(code), "", `code ${code}`);
-  }
-  const coded = () => {
-    const bytes = m.memory().subarray(m.q.qs_result(), m.q.qs_result() + m.q.qs_result_length());
-    return Array.from(bytes, (b) => (b < 0x80 ? String.fromCharCode(b) : `<${b.toString(16)}>`))
-      .join("");
-  };
   const rows = [
-    // The worked example: 15 bytes for 55 units.
-    [".", ["1", "-3", "2"], "<80>1.00<81>2.00<82>1.00"],
-    [".", ["1", "2", "1"], "<80>0.00<83>-1.00"],
-    [".", ["1", "0", "1"], "<80>-4.00<84>"],
-    [".", ["1E-10", "0", "-1"], "<80>0.00<81>1E05<82>-1E05"],
-    [",", ["-2,5E3", "1", "1"], "<80>1E04<81>-0,02<82>0,02"],
-    [",", ["3,1E19", "2", "1"], "<80>-1,24E20<84>"],
-    ["\u066B", ["0\u066B5", "-3", "4"], "<80>1<85>00<81>4<85>00<82>2<85>00"],
-    ["К", ["1", "2", "1"], "<80>0<85>00<83>-1<85>00"],
+    // The worked example.
+    [".", ["1", "-3", "2"], "Дискриминант равен 1.00\rКорни уравнения\rX1=2.00 X2=1.00"],
+    [",", ["-2,5E3", "1", "1"], "Дискриминант равен 1E04\rКорни уравнения\rX1=-0,02 X2=0,02"],
+    ["\u066B", ["0\u066B5", "-3", "4"],
+     "Дискриминант равен 1\u066B00\rКорни уравнения\rX1=4\u066B00 X2=2\u066B00"],
   ];
-  for (const [sep, [a, b, c], form] of rows) {
+  for (const [sep, [a, b, c], text] of rows) {
     const s = new TextEncoder().encode(sep);
     m.memory().set(s, m.q.qs_separator_input());
     assert.equal(m.q.qs_set_separator(s.length), 1);
     assert.equal(m.q.qs_solve(m.put(0, a), m.put(1, b), m.put(2, c)), 0, `${a} ${b} ${c}`);
-    assert.equal(coded(), form, `${a} ${b} ${c}`);
+    assert.equal(m.result(), text, `${a} ${b} ${c}`);
     assert.equal(m.kind(), "");
+    assert.equal(m.q.qs_message_length(), 0);
   }
 });
 
-test("interface: bytes that are no UTF-8 come back as U+FFFD", async () => {
+test("interface: a message quotes the bytes as they came; the decoder shows U+FFFD", async () => {
   const m = await rawModule();
-  // Each ill-formed sequence is one U+FFFD, as the program's codec reads
-  // it; well-formed characters of every length around them are kept.
+  // The bytes are quoted as they are; TextDecoder then makes each
+  // ill-formed sequence one U+FFFD, as the program's own codec reads it;
+  // well-formed characters of every length around them are kept.
   const rows = [
     [[0xD0, 0xB6, 0xD0], "ж\uFFFD"], // a two-byte lead cut short at the end
     [[0xD0, 0x41], "\uFFFDA"], // a two-byte lead before no continuation
@@ -257,7 +230,8 @@ test("interface: bytes that are no UTF-8 come back as U+FFFD", async () => {
   for (const [bytes, quoted] of rows) {
     m.memory().set(bytes, m.q.qs_input(0));
     assert.equal(m.q.qs_solve(bytes.length, 0, 0), 1, quoted);
-    assert.equal(m.output(), "'" + quoted + kValue, JSON.stringify(bytes));
+    assert.deepEqual(Array.from(m.messageBytes().subarray(1, 1 + bytes.length)), bytes);
+    assert.equal(m.message(), "'" + quoted + kValue, JSON.stringify(bytes));
   }
 });
 
@@ -284,7 +258,7 @@ test("interface: lengths past a buffer are taken as its capacity", async () => {
   m.memory().fill(0x31, m.q.qs_input(0), m.q.qs_input(0) + cap);
   for (const length of [cap + 1, 0x7FFFFFFF, 0xFFFFFFFF]) {
     assert.equal(m.q.qs_solve(length, m.put(1, "1"), m.put(2, "1")), 1);
-    assert.equal(m.output(), "'" + "1".repeat(cap) + kValue);
+    assert.equal(m.message(), "'" + "1".repeat(cap) + kValue);
   }
   m.memory().set(new TextEncoder().encode(",".padEnd(16, "\0")), m.q.qs_separator_input());
   assert.equal(m.q.qs_set_separator(0xFFFFFFFF), 0);
