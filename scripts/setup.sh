@@ -6,7 +6,7 @@
 # usage: scripts/setup.sh [GROUP...]   (default: every group)
 #   build     the dev build and its unit tests; enough to run the window
 #   desktop   the window's end-to-end tests on a virtual display
-#   lint      clang-format, clang-tidy, flake8, shellcheck
+#   lint      clang-format, clang-tidy, flake8, shellcheck, TypeScript's checker
 #   fuzz      the fuzz preset
 #   package   the Debian package and its checks
 #   windows   the Windows programs, their packages and Wine
@@ -29,7 +29,7 @@ desktop=(
   # the end-to-end, smoke and install tests' runner
   python3-pytest
 )
-lint=(clang-format clang-tidy flake8 shellcheck)
+lint=(clang-format clang-tidy flake8 shellcheck nodejs node-typescript)
 # LLVM by Debian's unversioned names, which stand for the release's own
 # (clang-14 on Debian 12, clang-19 on 13).
 fuzz=(clang libclang-rt-dev)

@@ -53,10 +53,31 @@ async function instantiate(source, imports) {
 // source: a URL (string or URL), a Response (served as application/wasm),
 // an ArrayBuffer or a Uint8Array of the module, the module compiled
 // (a WebAssembly.Module), or a promise of any of them.
+// The module's C interface (web/module/quadsolve_module.cpp): pointers
+// and lengths are byte offsets and counts in its memory.
+/**
+ * @typedef {object} ModuleExports
+ * @property {WebAssembly.Memory} memory
+ * @property {() => void} [_initialize]
+ * @property {(which: number) => number} qs_input
+ * @property {() => number} qs_input_capacity
+ * @property {() => number} qs_separator_input
+ * @property {(length: number) => number} qs_set_separator
+ * @property {() => number} qs_separator
+ * @property {() => number} qs_separator_length
+ * @property {(aLength: number, bLength: number, cLength: number) => number} qs_solve
+ * @property {() => number} qs_result
+ * @property {() => number} qs_result_length
+ * @property {() => number} qs_kind
+ * @property {() => number} qs_kind_length
+ * @property {() => number} qs_message
+ * @property {() => number} qs_message_length
+ */
+
 // The module imports nothing: it needs no WASI runtime.
 export async function loadSolver(source) {
   const instance = await instantiate(source, {});
-  const q = instance.exports;
+  const q = /** @type {ModuleExports} */ (/** @type {unknown} */ (instance.exports));
   const memory = q.memory;
   if (typeof q._initialize === "function") {
     q._initialize();
