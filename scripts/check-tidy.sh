@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs clang-tidy with .clang-tidy over the program's own sources (solver,
-# locale, shell, cli): the Linux build's files on the dev build's compile
-# commands, and the Windows build's on the windows-x64 cross build's, with
-# mingw-w64's C++ library. Any finding fails.
+# locale, shell, cli, and the page's module): the Linux build's files on
+# the dev build's compile commands, the Windows build's on the windows-x64
+# cross build's, with mingw-w64's C++ library, and the module on the web
+# build's, for wasm32 with its libc++. Any finding fails.
 # usage: scripts/check-tidy.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,3 +35,10 @@ ours "$windows" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$windows" --quiet --wa
   --checks='-misc-misplaced-const,-performance-no-int-to-ptr' \
   --extra-arg=-nostdinc++ --extra-arg=-isystem"$cxx" \
   --extra-arg=-isystem"$cxx/x86_64-w64-mingw32" --extra-arg=-isystem"$cxx/backward" 2>/dev/null
+
+# The page's module as the web build compiles it (wasm32-wasi, libc++): a
+# tree of its own, configured only, for its compile commands.
+bash scripts/apt-missing.sh clang lld wasi-libc libc++-dev-wasm32 libclang-rt-dev-wasm32 binaryen zopfli nodejs
+web=build/tidy-web
+cmake --preset web -B "$web" >/dev/null
+clang-tidy -p "$web" --quiet --warnings-as-errors='*' web/module/quadsolve_module.cpp 2>/dev/null
