@@ -26,29 +26,20 @@ private:
   std::string message_;
 };
 
-class EConvertError : public Failure {
+// The failure of one kind: its class's name is the kind's, from the
+// solver. One class a kind, so that a handler can catch one kind alone.
+template <FaultKind Kind> class KindFailure final : public Failure {
 public:
   using Failure::Failure;
-  [[nodiscard]] std::string_view kind_name() const noexcept override { return "EConvertError"; }
+  [[nodiscard]] std::string_view kind_name() const noexcept override {
+    return fault_kind_name(Kind);
+  }
 };
 
-class EOverflow : public Failure {
-public:
-  using Failure::Failure;
-  [[nodiscard]] std::string_view kind_name() const noexcept override { return "EOverflow"; }
-};
-
-class EInvalidOp : public Failure {
-public:
-  using Failure::Failure;
-  [[nodiscard]] std::string_view kind_name() const noexcept override { return "EInvalidOp"; }
-};
-
-class EZeroDivide : public Failure {
-public:
-  using Failure::Failure;
-  [[nodiscard]] std::string_view kind_name() const noexcept override { return "EZeroDivide"; }
-};
+using EConvertError = KindFailure<FaultKind::ConvertError>;
+using EOverflow = KindFailure<FaultKind::Overflow>;
+using EInvalidOp = KindFailure<FaultKind::InvalidOp>;
+using EZeroDivide = KindFailure<FaultKind::ZeroDivide>;
 
 // Raises the Failure of the fault's kind with its message. fault is not None.
 //   raise_fault(Fault::InvalidC, "x") throws EConvertError "'x' is not a valid integer value"

@@ -29,19 +29,35 @@ MessageParts fault_message(Fault fault, std::string_view text) noexcept {
   return {};
 }
 
-std::string_view fault_kind_name(Fault fault) noexcept {
+FaultKind fault_kind(Fault fault) noexcept {
   switch (fault) {
   case Fault::InvalidA:
   case Fault::InvalidB:
   case Fault::InvalidC:
-    return "EConvertError";
+    return FaultKind::ConvertError;
   case Fault::Overflow:
-    return "EOverflow";
+    return FaultKind::Overflow;
   case Fault::InvalidOp:
-    return "EInvalidOp";
+    return FaultKind::InvalidOp;
   case Fault::ZeroDivide:
-    return "EZeroDivide";
+    return FaultKind::ZeroDivide;
   case Fault::None:
+    break;
+  }
+  return FaultKind::None;
+}
+
+std::string_view fault_kind_name(FaultKind kind) noexcept {
+  switch (kind) {
+  case FaultKind::ConvertError:
+    return "EConvertError";
+  case FaultKind::Overflow:
+    return "EOverflow";
+  case FaultKind::InvalidOp:
+    return "EInvalidOp";
+  case FaultKind::ZeroDivide:
+    return "EZeroDivide";
+  case FaultKind::None:
     break;
   }
   return {};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,9 +37,30 @@ struct MessageParts {
 // text is the text the fault is about (ignored for the arithmetic faults).
 MessageParts fault_message(Fault fault, std::string_view text) noexcept;
 
+// The kind of failure a fault is reported as: the class the windows raise
+// it as and the name every report gives it. The three conversion faults
+// are one kind.
+enum class FaultKind : std::uint8_t {
+  None,
+  ConvertError,
+  Overflow,
+  InvalidOp,
+  ZeroDivide,
+};
+
+// Every kind but None, for code that makes something for each.
+inline constexpr std::array<FaultKind, 4> kFaultKinds = {
+    FaultKind::ConvertError, FaultKind::Overflow, FaultKind::InvalidOp, FaultKind::ZeroDivide};
+
+//   fault_kind(InvalidB) -> ConvertError    fault_kind(Overflow) -> Overflow
+FaultKind fault_kind(Fault fault) noexcept;
+
 // "EConvertError", "EOverflow", "EInvalidOp" or "EZeroDivide"; empty for
-// Fault::None.
-std::string_view fault_kind_name(Fault fault) noexcept;
+// None.
+std::string_view fault_kind_name(FaultKind kind) noexcept;
+inline std::string_view fault_kind_name(Fault fault) noexcept {
+  return fault_kind_name(fault_kind(fault));
+}
 
 // The text an error report shows: the message, with a period appended when
 // its last byte is above "." in unsigned byte order (so after a letter, a

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace quadsolve::test {
 namespace {
@@ -54,6 +56,26 @@ TEST(Fault, EachKindHasItsNameAndMessage) {
   for (const auto &row : rows) {
     EXPECT_EQ(fault_kind_name(row.fault), row.kind);
     EXPECT_EQ(fault_message(row.fault, "t").str(), row.message);
+  }
+}
+
+TEST(Fault, TheKindsAreListedOnceEachWithANameOfTheirOwn) {
+  EXPECT_EQ(fault_kind(Fault::InvalidB), FaultKind::ConvertError);
+  EXPECT_EQ(fault_kind(Fault::Overflow), FaultKind::Overflow);
+  EXPECT_EQ(fault_kind(Fault::None), FaultKind::None);
+  std::vector<std::string_view> names;
+  for (const FaultKind kind : kFaultKinds) {
+    EXPECT_NE(kind, FaultKind::None);
+    names.push_back(fault_kind_name(kind));
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+  EXPECT_EQ(names.front().substr(0, 1), "E");
+  // Every fault's kind is one of them.
+  for (const Fault fault : {Fault::InvalidA, Fault::InvalidB, Fault::InvalidC, Fault::Overflow,
+                            Fault::InvalidOp, Fault::ZeroDivide}) {
+    EXPECT_NE(std::find(kFaultKinds.begin(), kFaultKinds.end(), fault_kind(fault)),
+              kFaultKinds.end());
   }
 }
 
