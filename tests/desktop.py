@@ -14,6 +14,7 @@ the Windows programs' under Wine alike:
 - the stored form (shell/form_description.py's read_form)."""
 
 import ctypes
+import json
 import os
 import select
 import shutil
@@ -30,6 +31,13 @@ ROOT = os.path.dirname(TESTS)
 
 
 # --- the stored form -------------------------------------------------------
+
+def app_facts():
+    """The program's facts (data/app.json): its name, display names,
+    developer and the rest, as the build takes them."""
+    with open(os.path.join(ROOT, "data", "app.json"), encoding="utf-8") as f:
+        return json.load(f)
+
 
 def stored_form():
     """The form as shell/form_description.py reads it: the window's fields

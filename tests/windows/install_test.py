@@ -32,15 +32,17 @@ import zipfile
 
 import pytest
 
-from desktop import can_run_32_bit, check, emulated_32_bit, eventually, keep_processes, skip, stored_form
+from desktop import (app_facts, can_run_32_bit, check, emulated_32_bit, eventually, keep_processes, skip,
+                     stored_form)
 from wine_desktop import WineDesktop
 
 FORM = stored_form()
 CAPTION = FORM["caption"]
-TITLE = "quadsolve"
-SHORTCUT = "Решение квадратного уравнения"
-PUBLISHER = "The quadsolve developers"
-PRODUCT_NAMES = {"x64": "quadsolve (64-bit)", "x86": "quadsolve (32-bit)"}
+FACTS = app_facts()
+TITLE = FACTS["name"]
+SHORTCUT = FACTS["display_name"]["ru"]
+PUBLISHER = FACTS["developer"]
+PRODUCT_NAMES = {"x64": TITLE + " (64-bit)", "x86": TITLE + " (32-bit)"}
 PROGRAM_FILES = {"x64": "Program Files", "x86": "Program Files (x86)"}
 # Where a package's entry in Add or remove programs lives: 32-bit products
 # in the 32-bit view of the registry.
@@ -150,21 +152,21 @@ class Prefix(WineDesktop):
         return os.path.join(self.drive_c, *windows[3:].rstrip("\\").split("\\"))
 
 
-def inspect(p, inspector):
+def inspect(prefix, inspector):
     """The inspector's report (an Inspection)."""
-    return p.inspect(inspector)
+    return prefix.inspect(inspector)
 
 
-def focus(v):
-    return v.focus.id if v.focus is not None else None
+def focus(view):
+    return view.focus.id if view.focus is not None else None
 
 
-def label(v):
-    c = v.controls.get(LABEL1)
+def label(view):
+    c = view.controls.get(LABEL1)
     return c.text if c is not None else None
 
 
-def wine_processes(p, exe_name):
+def wine_processes(prefix, exe_name):
     """The pids of this prefix's processes running EXE_NAME. Wine makes a
     program's path its argv[0], but under qemu-i386 the host sees qemu's
     command line, with the loader's and the program's paths after it: the
@@ -179,45 +181,49 @@ def wine_processes(p, exe_name):
         except OSError:
             continue
         if any(a.lower().endswith("\\" + exe_name) for a in command) and \
-                ("WINEPREFIX=" + p.path).encode() in env:
+                ("WINEPREFIX=" + prefix.path).encode() in env:
             pids.append(pid)
     return pids
 
 
-def window_run(p, inspector, command, cwd, expected_label, what, working_dir=None, bits=None):
+def window_run(prefix, inspector, command, cwd, expected_label, what, working_dir=None, bits=None):
     """Starts the window with COMMAND (with the loader of BITS), checks its
     caption and title, solves 1, -3, 2 by typing as a user does, and ends
     it with «Завершить работу»: exit code 0. WORKING_DIR: the folder the
     program must run in."""
-    proc = p.start_program(*command, cwd=cwd, bits=bits)
+    proc = prefix.start_program(*command, cwd=cwd, bits=bits)
     try:
-        s = eventually(lambda: inspect(p, inspector),
-                       lambda v: v.form is not None and v.form.visible, 30, 0.3)
-        if not check(what + ": the window opens", s.form is not None, s):
+        snapshot = eventually(lambda: inspect(prefix, inspector),
+                              lambda view: view.form is not None and view.form.visible, 30, 0.3)
+        if not check(what + ": the window opens", snapshot.form is not None, snapshot):
             return
-        check(what + ": caption", s.form.caption == CAPTION, s.form.caption)
+        check(what + ": caption", snapshot.form.caption == CAPTION, snapshot.form.caption)
         check(what + ": title of the application window",
-              s.application is not None and s.application.caption == TITLE, s.application)
+              snapshot.application is not None and snapshot.application.caption == TITLE,
+              snapshot.application)
         if working_dir is not None:
-            pids = wine_processes(p, "quadsolve.exe")
+            pids = wine_processes(prefix, "quadsolve.exe")
             cwds = [os.path.realpath("/proc/%s/cwd" % pid) for pid in pids]
             check(what + ": runs in the folder it was installed to",
                   cwds == [os.path.realpath(working_dir)], (cwds, working_dir))
-        p.xdo("search", "--name", CAPTION, "windowactivate", "--sync")
+        prefix.xdo("search", "--name", CAPTION, "windowactivate", "--sync")
         for key in ("1", "Tab", "-3", "Tab", "2", "Tab"):
             if key == "Tab":
-                p.xdo("key", "Tab")
+                prefix.xdo("key", "Tab")
             else:
-                p.xdo("type", "--delay", "30", "--", key)
-        s = eventually(lambda: inspect(p, inspector), lambda v: focus(v) == BUTTON1, 5, 0.3)
-        check(what + ": Tab reaches «Решить уравнение»", focus(s) == BUTTON1, s.focus)
-        p.xdo("key", "Return")
-        s = eventually(lambda: inspect(p, inspector), lambda v: label(v) == expected_label, 5, 0.3)
-        check(what + ": solves 1, -3, 2", label(s) == expected_label, label(s))
-        p.xdo("key", "Tab")
-        s = eventually(lambda: inspect(p, inspector), lambda v: focus(v) == BUTTON2, 5, 0.3)
-        check(what + ": Tab reaches «Завершить работу»", focus(s) == BUTTON2, s.focus)
-        p.xdo("key", "Return")
+                prefix.xdo("type", "--delay", "30", "--", key)
+        snapshot = eventually(lambda: inspect(prefix, inspector),
+                              lambda view: focus(view) == BUTTON1, 5, 0.3)
+        check(what + ": Tab reaches «Решить уравнение»", focus(snapshot) == BUTTON1, snapshot.focus)
+        prefix.xdo("key", "Return")
+        snapshot = eventually(lambda: inspect(prefix, inspector),
+                              lambda view: label(view) == expected_label, 5, 0.3)
+        check(what + ": solves 1, -3, 2", label(snapshot) == expected_label, label(snapshot))
+        prefix.xdo("key", "Tab")
+        snapshot = eventually(lambda: inspect(prefix, inspector),
+                              lambda view: focus(view) == BUTTON2, 5, 0.3)
+        check(what + ": Tab reaches «Завершить работу»", focus(snapshot) == BUTTON2, snapshot.focus)
+        prefix.xdo("key", "Return")
         try:
             code = proc.wait(20)
         except subprocess.TimeoutExpired:
@@ -227,7 +233,7 @@ def window_run(p, inspector, command, cwd, expected_label, what, working_dir=Non
         if proc.poll() is None:
             proc.kill()
             proc.wait(10)
-        p.settle()
+        prefix.settle()
 
 
 # --- what a package is ----------------------------------------------------
@@ -306,42 +312,42 @@ def squished(guid):
 def table_checks(builds):
     print("-- the packages' tables (msiinfo)", flush=True)
     upgrade_codes = set()
-    for b in builds:
-        what = os.path.basename(b.msi)
-        props = msi_properties(b.msi)
-        check(what + ": ProductName", props.get("ProductName") == PRODUCT_NAMES[b.arch],
+    for build in builds:
+        what = os.path.basename(build.msi)
+        props = msi_properties(build.msi)
+        check(what + ": ProductName", props.get("ProductName") == PRODUCT_NAMES[build.arch],
               props.get("ProductName"))
         check(what + ": Manufacturer", props.get("Manufacturer") == PUBLISHER,
               props.get("Manufacturer"))
         check(what + ": ProductVersion is the file name's",
-              props.get("ProductVersion") == b.version, props.get("ProductVersion"))
+              props.get("ProductVersion") == build.version, props.get("ProductVersion"))
         check(what + ": per machine (ALLUSERS 1)", props.get("ALLUSERS") == "1",
               props.get("ALLUSERS"))
         check(what + ": no Change or Repair in Add or remove programs",
               props.get("ARPNOMODIFY") == "1" and props.get("ARPNOREPAIR") == "1")
         check(what + ": help link and icon",
               props.get("ARPHELPLINK", "").startswith("https://")
-              and props.get("ARPPRODUCTICON") in {r["Name"] for r in msi_table(b.msi, "Icon")},
+              and props.get("ARPPRODUCTICON") in {r["Name"] for r in msi_table(build.msi, "Icon")},
               props)
         upgrade_codes.add(props.get("UpgradeCode"))
-        next_props = msi_properties(b.next_msi)
+        next_props = msi_properties(build.next_msi)
         check(what + ": the next version's package has its own ProductCode, the same UpgradeCode",
               next_props["ProductCode"] != props["ProductCode"]
               and next_props["UpgradeCode"] == props["UpgradeCode"]
-              and next_props["ProductVersion"] == b.next_version, next_props)
+              and next_props["ProductVersion"] == build.next_version, next_props)
 
         # Older versions, this one of the other architecture included, are
         # removed; a newer one is only detected, and stops the install.
-        rows = {r["ActionProperty"]: r for r in msi_table(b.msi, "Upgrade")}
-        conditions = {r["Condition"]: r["Description"] for r in msi_table(b.msi, "LaunchCondition")}
+        rows = {r["ActionProperty"]: r for r in msi_table(build.msi, "Upgrade")}
+        conditions = {r["Condition"]: r["Description"] for r in msi_table(build.msi, "LaunchCondition")}
         removing = [r for r in rows.values() if not int(r["Attributes"]) & 2]
         detecting = [r for r in rows.values() if int(r["Attributes"]) & 2]
         check(what + ": Upgrade table removes every version up to this one, itself included",
               len(removing) == 1 and removing[0]["UpgradeCode"] == props["UpgradeCode"]
-              and (removing[0]["VersionMin"], removing[0]["VersionMax"]) == ("0.0.0", b.version)
+              and (removing[0]["VersionMin"], removing[0]["VersionMax"]) == ("0.0.0", build.version)
               and int(removing[0]["Attributes"]) & 0x300 == 0x300, rows)
         check(what + ": Upgrade table detects a newer version",
-              len(detecting) == 1 and detecting[0]["VersionMin"] == b.version
+              len(detecting) == 1 and detecting[0]["VersionMin"] == build.version
               and detecting[0]["VersionMax"] == ""
               and not int(detecting[0]["Attributes"]) & 0x100, rows)
         newer = detecting[0]["ActionProperty"] if detecting else None
@@ -349,48 +355,49 @@ def table_checks(builds):
         check(what + ": a newer version stops the install with a message in Russian and English",
               NEWER_MESSAGE in message and "Уже установлена более новая версия" in message,
               conditions)
-        sequence = {r["Action"]: int(r["Sequence"]) for r in msi_table(b.msi, "InstallExecuteSequence")}
+        sequence = {r["Action"]: int(r["Sequence"]) for r in msi_table(build.msi, "InstallExecuteSequence")}
         check(what + ": the older version is removed before anything is installed",
               sequence.get("InstallValidate", 0) < sequence.get("RemoveExistingProducts", 0)
               < sequence.get("InstallInitialize", 0), sequence)
         check(what + ": the PATH is written and taken back",
               "WriteEnvironmentStrings" in sequence and "RemoveEnvironmentStrings" in sequence)
-        env = msi_table(b.msi, "Environment")
+        env = msi_table(build.msi, "Environment")
         check(what + ": PATH gets the folder at its end, system-wide, removed on uninstall",
               [(r["Name"], r["Value"]) for r in env] == [("=-*PATH", "[~];[INSTALLDIR]")], env)
-        shortcuts = msi_table(b.msi, "Shortcut")
+        shortcuts = msi_table(build.msi, "Shortcut")
         check(what + ": the Start-menu shortcut's name (in code page 1251)",
               [(r["Name"], r["Directory_"], r["WkDir"]) for r in shortcuts]
               == [(SHORTCUT, "ProgramMenuFolder", "INSTALLDIR")], shortcuts)
-        files = {r["FileName"]: int(r["FileSize"]) for r in msi_table(b.msi, "File")}
-        expected = {name: os.path.getsize(path) for name, path in b.exes.items()}
+        files = {r["FileName"]: int(r["FileSize"]) for r in msi_table(build.msi, "File")}
+        expected = {name: os.path.getsize(path) for name, path in build.exes.items()}
         check(what + ": the files, the programs of its build",
               set(files) == INSTALLED_FILES and all(files[n] == s for n, s in expected.items()),
               (files, expected))
-        summary = subprocess.run(["msiinfo", "suminfo", b.msi], capture_output=True, text=True,
+        summary = subprocess.run(["msiinfo", "suminfo", build.msi], capture_output=True, text=True,
                                  timeout=60).stdout
-        template = {"x64": "x64", "x86": "Intel"}[b.arch]
+        template = {"x64": "x64", "x86": "Intel"}[build.arch]
         check(what + ": platform %s" % template,
               re.search(r"^Template: %s;" % template, summary, re.M) is not None, summary)
     check("one UpgradeCode for every package", len(upgrade_codes) == 1, upgrade_codes)
     if len(builds) > 1:
         check("each architecture has its own ProductCode",
-              len({b.code for b in builds}) == len(builds))
+              len({build.code for build in builds}) == len(builds))
 
 
 def sums_checks(builds):
-    for b in builds:
-        wanted = {os.path.basename(b.msi): sha256(b.msi), os.path.basename(b.zip): sha256(b.zip)}
-        check("%s/packages/SHA256SUMS lists the packages beside it" % os.path.basename(b.tree),
-              b.sums == wanted, (b.sums, wanted))
+    for build in builds:
+        wanted = {os.path.basename(build.msi): sha256(build.msi),
+                  os.path.basename(build.zip): sha256(build.zip)}
+        check("%s/packages/SHA256SUMS lists the packages beside it" % os.path.basename(build.tree),
+              build.sums == wanted, (build.sums, wanted))
 
 
 # --- the machine's state ---------------------------------------------------
 
-def entries(p):
+def entries(prefix):
     """The entries in Add or remove programs that are quadsolve's, in both
     views of the registry: {key: values}."""
-    reg = p.registry()
+    reg = prefix.registry()
     found = {}
     for view in UNINSTALL.values():
         for key, values in reg.items():
@@ -400,8 +407,8 @@ def entries(p):
     return found
 
 
-def system_path(p):
-    return p.registry().get(ENVIRONMENT, {}).get("PATH", "")
+def system_path(prefix):
+    return prefix.registry().get(ENVIRONMENT, {}).get("PATH", "")
 
 
 def path_entries(path):
@@ -412,8 +419,8 @@ def same_folder(a, b):
     return a.rstrip("\\").lower() == b.rstrip("\\").lower()
 
 
-def shortcuts(p):
-    return sorted(glob.glob(os.path.join(p.drive_c, "**", SHORTCUT + ".lnk"), recursive=True))
+def shortcuts(prefix):
+    return sorted(glob.glob(os.path.join(prefix.drive_c, "**", SHORTCUT + ".lnk"), recursive=True))
 
 
 def read_link(path):
@@ -453,27 +460,27 @@ def read_link(path):
     return target, strings.get("working"), strings.get("icon"), strings.get("name")
 
 
-def installed_checks(p, b, version, code, what):
+def installed_checks(prefix, build, version, code, what):
     """What an installed package leaves: its files, its shortcut, its one
     entry and its folder on the PATH."""
-    folder = os.path.join(p.drive_c, PROGRAM_FILES[b.arch], "quadsolve")
-    windows_folder = p.windows_path(folder)
+    folder = os.path.join(prefix.drive_c, PROGRAM_FILES[build.arch], "quadsolve")
+    windows_folder = prefix.windows_path(folder)
     present = set(os.listdir(folder)) if os.path.isdir(folder) else set()
     check(what + ": the files in %s" % windows_folder, present == INSTALLED_FILES, present)
-    for name, path in b.exes.items():
+    for name, path in build.exes.items():
         installed = os.path.join(folder, name)
         check(what + ": %s is the build's" % name,
               os.path.isfile(installed) and sha256(installed) == sha256(path))
 
-    links = shortcuts(p)
+    links = shortcuts(prefix)
     if check(what + ": one Start-menu shortcut «%s»" % SHORTCUT, len(links) == 1, links):
-        common = os.path.join(p.drive_c, "ProgramData", "Microsoft", "Windows", "Start Menu",
+        common = os.path.join(prefix.drive_c, "ProgramData", "Microsoft", "Windows", "Start Menu",
                               "Programs")
         if os.path.dirname(links[0]) != common:
             # Wine's installer gives ProgramMenuFolder the user's Start menu
             # even when ALLUSERS is 1; Windows gives the one of all users.
             print("note: Wine put the shortcut in the user's Start menu: %s"
-                  % p.windows_path(links[0]), flush=True)
+                  % prefix.windows_path(links[0]), flush=True)
         target, working, icon, _ = read_link(links[0])
         check(what + ": the shortcut starts quadsolve.exe",
               target is not None and same_folder(target, windows_folder + "\\quadsolve.exe"), target)
@@ -481,14 +488,14 @@ def installed_checks(p, b, version, code, what):
               and same_folder(working, windows_folder), working)
         icon_file = icon.split(",")[0] if icon else ""
         check(what + ": the shortcut's icon", icon_file.lower().endswith(".ico")
-              and os.path.isfile(p.unix_path(icon_file)), icon)
+              and os.path.isfile(prefix.unix_path(icon_file)), icon)
 
-    found = entries(p)
-    key = UNINSTALL[b.arch] + "\\" + code
+    found = entries(prefix)
+    key = UNINSTALL[build.arch] + "\\" + code
     check(what + ": one entry in Add or remove programs, this version's",
           list(found) == [key], list(found))
     entry = found.get(key, {})
-    check(what + ": entry DisplayName", entry.get("DisplayName") == PRODUCT_NAMES[b.arch],
+    check(what + ": entry DisplayName", entry.get("DisplayName") == PRODUCT_NAMES[build.arch],
           entry.get("DisplayName"))
     check(what + ": entry DisplayVersion", entry.get("DisplayVersion") == version,
           entry.get("DisplayVersion"))
@@ -506,41 +513,41 @@ def installed_checks(p, b, version, code, what):
           str(entry.get("UninstallString", "")).lower() == ("msiexec.exe /x" + code).lower(),
           entry.get("UninstallString"))
 
-    on_path = [e for e in path_entries(system_path(p)) if same_folder(e, windows_folder)]
-    check(what + ": its folder once on the system PATH", len(on_path) == 1, system_path(p))
+    on_path = [e for e in path_entries(system_path(prefix)) if same_folder(e, windows_folder)]
+    check(what + ": its folder once on the system PATH", len(on_path) == 1, system_path(prefix))
 
 
-def removed_checks(p, codes, path_before, what):
+def removed_checks(prefix, codes, path_before, what):
     """Nothing of the program left: no file, no shortcut, no entry, no PATH
     entry, no word of it in the registry, and the rest of the PATH kept."""
     for arch, files in PROGRAM_FILES.items():
-        folder = os.path.join(p.drive_c, files, "quadsolve")
+        folder = os.path.join(prefix.drive_c, files, "quadsolve")
         check(what + ": no %s\\quadsolve" % files, not os.path.exists(folder),
               os.listdir(folder) if os.path.isdir(folder) else "")
-    check(what + ": no shortcut", shortcuts(p) == [], shortcuts(p))
-    check(what + ": no entry in Add or remove programs", entries(p) == {}, list(entries(p)))
-    path = system_path(p)
+    check(what + ": no shortcut", shortcuts(prefix) == [], shortcuts(prefix))
+    check(what + ": no entry in Add or remove programs", entries(prefix) == {}, list(entries(prefix)))
+    path = system_path(prefix)
     check(what + ": the PATH as it was before (but for empty entries)",
           path_entries(path) == path_entries(path_before), (path, path_before))
     words = ["quadsolve"] + [c.strip("{}") for c in codes] + [squished(c) for c in codes]
     left = []
     for name in ("system.reg", "user.reg", "userdef.reg"):
-        with open(os.path.join(p.path, name), encoding="utf-8", errors="replace") as f:
+        with open(os.path.join(prefix.path, name), encoding="utf-8", errors="replace") as f:
             text = f.read().lower()
         left += ["%s: %s" % (name, w) for w in words if w.lower() in text]
     check(what + ": nothing of it in the registry", left == [], left)
-    cache = [c for c in codes if os.path.exists(os.path.join(p.drive_c, "windows", "Installer", c))]
+    cache = [c for c in codes if os.path.exists(os.path.join(prefix.drive_c, "windows", "Installer", c))]
     check(what + ": no cached icon in C:\\windows\\Installer", cache == [], cache)
 
 
 logs = []
 
 
-def msiexec(p, work, *args):
+def msiexec(prefix, work, *args):
     """msiexec ARGS silently, with a verbose log; (exit code, the log)."""
     log = os.path.join(work, "msiexec-%d.log" % len(logs))
     logs.append(log)
-    code, _ = p.wine("msiexec", *args, "/qn", "/l*v", p_windows(log), timeout=180)
+    code, _ = prefix.wine("msiexec", *args, "/qn", "/l*v", p_windows(log), timeout=180)
     with open(log, "rb") as f:
         raw = f.read()
     # In the ANSI code page of the prefix's Russian locale.
@@ -553,11 +560,11 @@ def p_windows(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
-def cli_through_path(p, work, expected, folder, what):
+def cli_through_path(prefix, work, expected, folder, what):
     """quadsolve-cli found through the system PATH by a new cmd.exe, from a
     folder that is not the program's."""
     elsewhere = tempfile.mkdtemp(dir=work)
-    parts = system_path(p).split(";")
+    parts = system_path(prefix).split(";")
     ours = [i for i, e in enumerate(parts) if same_folder(e, folder)]
     if ours and "" in parts[:ours[0]]:
         # Wine's msiexec takes the folder out of the PATH but leaves its
@@ -573,26 +580,26 @@ def cli_through_path(p, work, expected, folder, what):
         command = p_windows(script)
     else:
         command = "quadsolve-cli 1 -3 2"
-    code, out = p.wine("cmd", "/c", command, cwd=elsewhere, timeout=60)
+    code, out = prefix.wine("cmd", "/c", command, cwd=elsewhere, timeout=60)
     check(what + ": cmd /c quadsolve-cli 1 -3 2 finds it through the PATH and answers",
           code == 0 and out == expected, (code, out, expected))
 
 
 # --- the runs --------------------------------------------------------------
 
-def zip_checks(p, b, inspector, work, expected_cli, two_roots, can_run):
-    what = os.path.basename(b.zip)
-    folder = "quadsolve-%s-windows-%s" % (b.version, b.arch)
-    with zipfile.ZipFile(b.zip) as z:
+def zip_checks(prefix, build, inspector, work, expected_cli, two_roots, can_run):
+    what = os.path.basename(build.zip)
+    folder = "quadsolve-%s-windows-%s" % (build.version, build.arch)
+    with zipfile.ZipFile(build.zip) as z:
         names = z.namelist()
         check(what + ": one folder with the programs, LICENSE.txt and README.txt",
               sorted(names) == sorted(folder + "/" + n for n in ZIP_FILES), names)
         texts = {n: z.read(folder + "/" + n) for n in ("README.txt", "LICENSE.txt")
                  if folder + "/" + n in names}
-        exes = {n: hashlib.sha256(z.read(folder + "/" + n)).hexdigest() for n in b.exes
+        exes = {n: hashlib.sha256(z.read(folder + "/" + n)).hexdigest() for n in build.exes
                 if folder + "/" + n in names}
     check(what + ": the programs of its build",
-          exes == {n: sha256(path) for n, path in b.exes.items()}, exes)
+          exes == {n: sha256(path) for n, path in build.exes.items()}, exes)
     readme = texts.get("README.txt", b"")
     check(what + ": README.txt is UTF-8 with a byte-order mark, for every Notepad",
           readme.startswith(b"\xef\xbb\xbf") and readme.decode("utf-8", "replace").find("\ufffd") < 0)
@@ -602,38 +609,38 @@ def zip_checks(p, b, inspector, work, expected_cli, two_roots, can_run):
     text = readme.decode("utf-8", "replace")
     check(what + ": README.txt names its version and says how to run both programs, "
           "in Russian and in English",
-          b.version in text and "quadsolve-cli 1 -3 2" in text and "quadsolve.exe" in text
+          build.version in text and "quadsolve-cli 1 -3 2" in text and "quadsolve.exe" in text
           and "Командная строка" in text and "The command line" in text)
     if not can_run:
         skip(what + ": running the programs", NO_32_BIT)
         return
 
     unpacked = tempfile.mkdtemp(dir=work)
-    with zipfile.ZipFile(b.zip) as z:
+    with zipfile.ZipFile(build.zip) as z:
         z.extractall(unpacked)
     here = os.path.join(unpacked, folder)
-    bits = BITS[b.arch]
-    before, wine_own = wine_records(p, here, inspector, bits)
-    code, out = p.wine(os.path.join(here, "quadsolve-cli.exe"), "1", "-3", "2", cwd=here,
-                       timeout=60, bits=bits)
+    bits = BITS[build.arch]
+    before, wine_own = wine_records(prefix, here, inspector, bits)
+    code, out = prefix.wine(os.path.join(here, "quadsolve-cli.exe"), "1", "-3", "2", cwd=here,
+                            timeout=60, bits=bits)
     check(what + ": quadsolve-cli.exe answers 1 -3 2 from the unpacked folder",
           code == 0 and out == expected_cli, (code, out))
-    window_run(p, inspector, [os.path.join(here, "quadsolve.exe")], here, two_roots,
+    window_run(prefix, inspector, [os.path.join(here, "quadsolve.exe")], here, two_roots,
                what + ": quadsolve.exe from the unpacked folder", bits=bits)
-    after = state(p, here)
+    after = state(prefix, here)
     changes = [c for c in differences(before, after) if c not in wine_own]
     check(what + ": running both wrote nothing to the registry or to disk", changes == [],
           changes)
 
 
-def state(p, unpacked):
+def state(prefix, unpacked):
     """The registry and every file of the prefix and of the unpacked folder,
     with sizes and times."""
     snapshot = {}
     for name in ("system.reg", "user.reg", "userdef.reg"):
-        for key, values in read_registry(os.path.join(p.path, name)).items():
+        for key, values in read_registry(os.path.join(prefix.path, name)).items():
             snapshot[(name, key)] = values
-    for root in (p.drive_c, unpacked):
+    for root in (prefix.drive_c, unpacked):
         for folder, _, files in os.walk(root):
             for f in files:
                 path = os.path.join(folder, f)
@@ -647,7 +654,7 @@ def differences(before, after):
             if before.get(item) != after.get(item)]
 
 
-def wine_records(p, unpacked, inspector, bits):
+def wine_records(prefix, unpacked, inspector, bits):
     """The state before a program runs, and what Wine itself changes in a
     session of programs of BITS, whatever they are: a program of no
     interest (cmd.exe with the loader of BITS, starting the inspector,
@@ -655,9 +662,9 @@ def wine_records(p, unpacked, inspector, bits):
     it changes is Wine's. Wine rewrites some records in every session (the
     display adapter's driver date), and others when programs of an
     architecture first run in a prefix."""
-    first = state(p, unpacked)
-    p.wine("cmd", "/c", p_windows(inspector), bits=bits)
-    before = state(p, unpacked)
+    first = state(prefix, unpacked)
+    prefix.wine("cmd", "/c", p_windows(inspector), bits=bits)
+    before = state(prefix, unpacked)
     own = differences(first, before)
     if own:
         print("note: Wine's own records, which a program of no interest changes too: %s" % own,
@@ -665,17 +672,17 @@ def wine_records(p, unpacked, inspector, bits):
     return before, set(own)
 
 
-def refusal_box(p, b, inspector):
+def refusal_box(prefix, build, inspector):
     """Started by hand over a newer version, the package says why it stops
     in a message box, and installs nothing."""
-    what = os.path.basename(b.msi) + " started by hand over " + b.next_version
-    message = msi_table(b.msi, "LaunchCondition")[0]["Description"]
-    proc = p.start_program("msiexec", "/i", p_windows(b.msi))
+    what = os.path.basename(build.msi) + " started by hand over " + build.next_version
+    message = msi_table(build.msi, "LaunchCondition")[0]["Description"]
+    proc = prefix.start_program("msiexec", "/i", p_windows(build.msi))
     try:
-        box = eventually(lambda: p.inspect(inspector).box, lambda v: v is not None, 30, 0.3)
+        box = eventually(lambda: prefix.inspect(inspector).box, lambda found: found is not None, 30, 0.3)
         shown = box.text if box else None
         check(what + ": a message box says why", shown == message, (shown, message))
-        p.run_program(inspector, "box-ok")
+        prefix.run_program(inspector, "box-ok")
         try:
             code = proc.wait(30)
         except subprocess.TimeoutExpired:
@@ -685,77 +692,77 @@ def refusal_box(p, b, inspector):
         if proc.poll() is None:
             proc.kill()
             proc.wait(10)
-        p.settle()
-    installed_checks(p, b, b.next_version, b.next_code, what)
+        prefix.settle()
+    installed_checks(prefix, build, build.next_version, build.next_code, what)
 
 
-def msi_run(p, b, builds, inspector, work, expected_cli, two_roots, can_run):
+def msi_run(prefix, build, builds, inspector, work, expected_cli, two_roots, can_run):
     """Install, upgrade, a refused downgrade and removal of one
     architecture's packages; a trap removes whatever is left."""
-    name = os.path.basename(b.msi)
-    path_before = system_path(p)
+    name = os.path.basename(build.msi)
+    path_before = system_path(prefix)
     try:
-        code, log = msiexec(p, work, "/i", p_windows(b.msi))
+        code, log = msiexec(prefix, work, "/i", p_windows(build.msi))
         check(name + ": silent install, no reboot asked for", code == 0, (code, log[-2000:]))
-        installed_checks(p, b, b.version, b.code, name)
-        folder = os.path.join(p.drive_c, PROGRAM_FILES[b.arch], "quadsolve")
+        installed_checks(prefix, build, build.version, build.code, name)
+        folder = os.path.join(prefix.drive_c, PROGRAM_FILES[build.arch], "quadsolve")
         if can_run:
-            cli_through_path(p, work, expected_cli, p.windows_path(folder), name)
-            link = shortcuts(p)[0] if shortcuts(p) else None
+            cli_through_path(prefix, work, expected_cli, prefix.windows_path(folder), name)
+            link = shortcuts(prefix)[0] if shortcuts(prefix) else None
             if link:
                 # From the Start menu, as a user starts it: start.exe opens
                 # the shortcut and waits, and gives back the exit code.
-                window_run(p, inspector, ["start", "/wait", "/unix", link], work, two_roots,
+                window_run(prefix, inspector, ["start", "/wait", "/unix", link], work, two_roots,
                            name + ": quadsolve.exe from its shortcut", working_dir=folder)
         else:
             skip(name + ": running the installed programs", NO_32_BIT)
 
-        upgrade = os.path.basename(b.next_msi)
-        code, log = msiexec(p, work, "/i", p_windows(b.next_msi))
-        check(upgrade + ": silent upgrade over " + b.version, code == 0, (code, log[-2000:]))
-        installed_checks(p, b, b.next_version, b.next_code, upgrade)
-        components = [k for k in p.registry()
+        upgrade = os.path.basename(build.next_msi)
+        code, log = msiexec(prefix, work, "/i", p_windows(build.next_msi))
+        check(upgrade + ": silent upgrade over " + build.version, code == 0, (code, log[-2000:]))
+        installed_checks(prefix, build, build.next_version, build.next_code, upgrade)
+        components = [k for k in prefix.registry()
                       if k.lower().startswith("software\\microsoft\\windows\\currentversion\\"
                                               "installer\\userdata\\s-1-5-18\\components\\")]
-        owners = {v for k in components for v in p.registry()[k]}
+        owners = {v for k in components for v in prefix.registry()[k]}
         check(upgrade + ": the installed files are the new version's, none the old one's",
-              squished(b.next_code) in owners and squished(b.code) not in owners, owners)
+              squished(build.next_code) in owners and squished(build.code) not in owners, owners)
         if can_run:
-            cli_through_path(p, work, expected_cli, p.windows_path(folder), upgrade)
+            cli_through_path(prefix, work, expected_cli, prefix.windows_path(folder), upgrade)
 
-        code, log = msiexec(p, work, "/i", p_windows(b.msi))
-        check(name + ": refused over " + b.next_version, code == ERROR_INSTALL_FAILURE,
+        code, log = msiexec(prefix, work, "/i", p_windows(build.msi))
+        check(name + ": refused over " + build.next_version, code == ERROR_INSTALL_FAILURE,
               (code, log[-2000:]))
-        installed_checks(p, b, b.next_version, b.next_code, name + " refused")
-        refusal_box(p, b, inspector)
+        installed_checks(prefix, build, build.next_version, build.next_code, name + " refused")
+        refusal_box(prefix, build, inspector)
 
-        others = [o for o in builds if o.arch != b.arch]
-        last = b
-        if b.arch == "x86" and others:
+        others = [o for o in builds if o.arch != build.arch]
+        last = build
+        if build.arch == "x86" and others:
             # The 64-bit package of the same version replaces the 32-bit
             # one: one shortcut, one entry, one folder on the PATH.
             x64 = others[0]
-            code, log = msiexec(p, work, "/i", p_windows(x64.next_msi))
+            code, log = msiexec(prefix, work, "/i", p_windows(x64.next_msi))
             what = os.path.basename(x64.next_msi) + " over " + upgrade
             check(what + ": replaces it", code == 0, (code, log[-2000:]))
-            installed_checks(p, x64, x64.next_version, x64.next_code, what)
+            installed_checks(prefix, x64, x64.next_version, x64.next_code, what)
             check(what + ": no %s\\quadsolve left" % PROGRAM_FILES["x86"], not os.path.exists(folder))
             last = x64
 
         # Removed by the package's file, as an administrator's script does,
         # or by its product code, as Add or remove programs does.
-        how = p_windows(last.next_msi) if last is b else last.next_code
-        code, log = msiexec(p, work, "/x", how)
+        how = p_windows(last.next_msi) if last is build else last.next_code
+        code, log = msiexec(prefix, work, "/x", how)
         check("silent uninstall of %s (msiexec /x %s)" % (os.path.basename(last.next_msi), how),
               code == 0, (code, log[-2000:]))
     finally:
         # Whatever failed, nothing of this run stays installed.
         for o in builds:
             for product in (o.code, o.next_code):
-                if any(k.endswith("\\" + product) for k in entries(p)):
+                if any(k.endswith("\\" + product) for k in entries(prefix)):
                     print("removing %s after a failure" % product, flush=True)
-                    msiexec(p, work, "/x", product)
-    removed_checks(p, [c for o in builds for c in (o.code, o.next_code)], path_before,
+                    msiexec(prefix, work, "/x", product)
+    removed_checks(prefix, [c for o in builds for c in (o.code, o.next_code)], path_before,
                    "after removing " + name)
 
 
@@ -766,9 +773,9 @@ def all_builds(config):
     trees = config.getoption("--build-dir")
     if not trees:
         raise pytest.UsageError("--build-dir BUILD_DIR is needed, once per build tree")
-    builds = sorted((Build(os.path.abspath(t)) for t in trees), key=lambda b: b.arch != "x64")
-    for order, b in enumerate(builds):
-        b.order = order
+    builds = sorted((Build(os.path.abspath(t)) for t in trees), key=lambda build: build.arch != "x64")
+    for order, build in enumerate(builds):
+        build.order = order
     return builds
 
 
@@ -780,7 +787,7 @@ def pytest_generate_tests(metafunc):
     # One architecture's packages at a time: its zip's tests, then its MSI's.
     if "build" in metafunc.fixturenames:
         builds = all_builds(metafunc.config)
-        metafunc.parametrize("build", builds, ids=[b.arch for b in builds], scope="module")
+        metafunc.parametrize("build", builds, ids=[build.arch for build in builds], scope="module")
 
 
 @pytest.fixture(scope="module")
@@ -829,13 +836,13 @@ def expected(request):
 @pytest.fixture(scope="module")
 def prefix(work):
     """A fresh Wine prefix, its decimal symbol a comma."""
-    p = Prefix(os.path.join(work, "prefix"))
+    prefix = Prefix(os.path.join(work, "prefix"))
     try:
-        p.import_registry(work, "[HKEY_CURRENT_USER\\Control Panel\\International]\r\n"
-                          "\"sDecimal\"=\",\"\r\n")
-        yield p
+        prefix.import_registry(work, "[HKEY_CURRENT_USER\\Control Panel\\International]\r\n"
+                               "\"sDecimal\"=\",\"\r\n")
+        yield prefix
     finally:
-        p.close()
+        prefix.close()
 
 
 def test_package_tables(builds):

@@ -25,17 +25,17 @@ with open(os.path.join(ROOT, "data", "app.json")) as f:
 def wayland():
     """sway and the buses, for the whole module; the accessibility library
     reads the bus's address from the environment once, at import."""
-    with WaylandDesktop() as d:
-        os.environ.update(d.env)
+    with WaylandDesktop() as desktop:
+        os.environ.update(desktop.env)
         import pyatspi  # noqa: F401  (imported here, after the bus's address is set)
-        yield d
+        yield desktop
 
 
 class Session(AccessibleWindow):
     """One run of the program under the compositor."""
 
     def __init__(self, desktop, exe):
-        self.d = desktop
+        self.desktop = desktop
         self.proc = desktop.start([exe])
         self.title = os.path.basename(exe)
         try:
@@ -48,7 +48,7 @@ class Session(AccessibleWindow):
             raise
 
     def find_view(self, name):
-        for view in self.d.views():
+        for view in self.desktop.views():
             if view["pid"] == self.proc.pid and view.get("name") == name:
                 return view
         return None
@@ -62,15 +62,15 @@ class Session(AccessibleWindow):
     def solve(self, a, b, c, key="Return"):
         """From Edit1, focused: the three coefficients typed over what the
         fields hold, then KEY on the solve button."""
-        self.d.keys("-M", "ctrl", "a", "-m", "ctrl", *typed(a), "-k", "Tab",
-                    "-M", "ctrl", "a", "-m", "ctrl", *typed(b), "-k", "Tab",
-                    "-M", "ctrl", "a", "-m", "ctrl", *typed(c), "-k", "Tab")
+        self.desktop.keys("-M", "ctrl", "a", "-m", "ctrl", *typed(a), "-k", "Tab",
+                          "-M", "ctrl", "a", "-m", "ctrl", *typed(b), "-k", "Tab",
+                          "-M", "ctrl", "a", "-m", "ctrl", *typed(c), "-k", "Tab")
         got = eventually(self.focused_name, SOLVE)
         check("Tab reaches Button1 after " + a, got == SOLVE, got)
-        self.d.keys("-k", key)
+        self.desktop.keys("-k", key)
 
     def back_to_edit1(self):
-        self.d.keys("-k", "Tab", "-k", "Tab")
+        self.desktop.keys("-k", "Tab", "-k", "Tab")
         return eventually(self.focused_name, EDIT_A)
 
 
@@ -90,19 +90,19 @@ def typed(text):
 def first(wayland, program):
     """The program started normally, for the tests that follow, in order,
     up to its end by Button2."""
-    s = Session(wayland, program)
-    yield s
-    if s.proc.poll() is None:
-        s.proc.kill()
-        s.proc.wait(10)
+    session = Session(wayland, program)
+    yield session
+    if session.proc.poll() is None:
+        session.proc.kill()
+        session.proc.wait(10)
 
 
 def test_start(first, screenshots):
     """A Wayland client of its own, with its title, app id, size, focus and
     an empty label."""
-    s = first
-    check("a Wayland client, not XWayland's", s.view["shell"] == "xdg_shell", s.view["shell"])
-    with open("/proc/%d/maps" % s.proc.pid) as f:
+    session = first
+    check("a Wayland client, not XWayland's", session.view["shell"] == "xdg_shell", session.view["shell"])
+    with open("/proc/%d/maps" % session.proc.pid) as f:
         libraries = {line.split()[-1] for line in f if ".so" in line}
     check("Qt's Wayland platform loaded",
           any("libQt6WaylandClient" in p for p in libraries), sorted(libraries))
@@ -110,125 +110,126 @@ def test_start(first, screenshots):
     # what would speak to an X server.)
     check("Qt's X11 platform not loaded", not any("XcbQpa" in p or "libqxcb" in p for p in libraries),
           sorted(p for p in libraries if "xcb" in p))
-    check("title", s.view["name"] == CAPTION, s.view["name"])
-    check("app id", s.view["app_id"] == APP_ID, s.view["app_id"])
-    width, height = s.size()
-    s.start = (width, height)
+    check("title", session.view["name"] == CAPTION, session.view["name"])
+    check("app id", session.view["app_id"] == APP_ID, session.view["app_id"])
+    width, height = session.size()
+    session.start = (width, height)
     check("fitted height", height == FORM["client_height"], height)
     # Where the controls are, relative to the window: the bus knows no
     # place on the screen under Wayland.
-    boxes = s.layout()
+    boxes = session.layout()
     inside = all(0 <= x1 and 0 <= y1 and x2 <= width and y2 <= height for _, x1, y1, x2, y2 in boxes)
     check("every control inside the window", inside and len(boxes) >= 6, (width, height, boxes))
-    check("initial focus in Edit1", s.focused_name() == EDIT_A, s.focused_name())
-    check("label starts empty", s.label_text() == "", s.label_text())
-    s.d.shot(os.path.join(screenshots, "wayland-start.png"))
+    check("initial focus in Edit1", session.focused_name() == EDIT_A, session.focused_name())
+    check("label starts empty", session.label_text() == "", session.label_text())
+    session.desktop.shot(os.path.join(screenshots, "wayland-start.png"))
 
 
 def test_keyboard(first, screenshots):
     """Typing and Tab; Enter in a field does nothing, Enter on the solve
     button solves."""
-    s = first
-    s.d.keys("1", "-k", "Tab", "-k", "minus", "3", "-k", "Tab", "2", "-k", "Return")
-    got = settled(s.label_text)
+    session = first
+    session.desktop.keys("1", "-k", "Tab", "-k", "minus", "3", "-k", "Tab", "2", "-k", "Return")
+    got = settled(session.label_text)
     check("Enter in Edit3 does not solve", got == "", got)
-    s.d.keys("-k", "Escape")
-    check("Esc does nothing", settled(lambda: s.find_view(CAPTION)) is not None)
-    s.d.keys("-k", "Tab")
-    got = eventually(s.focused_name, SOLVE)
+    session.desktop.keys("-k", "Escape")
+    check("Esc does nothing", settled(lambda: session.find_view(CAPTION)) is not None)
+    session.desktop.keys("-k", "Tab")
+    got = eventually(session.focused_name, SOLVE)
     check("Tab reaches Button1", got == SOLVE, got)
-    s.d.keys("-k", "Return")
-    got = eventually(s.label_text, TWO_ROOTS)
+    session.desktop.keys("-k", "Return")
+    got = eventually(session.label_text, TWO_ROOTS)
     check("Enter on Button1 solves", got == TWO_ROOTS, got)
-    got = s.back_to_edit1()
+    got = session.back_to_edit1()
     check("Tab from Button2 to Edit1", got == EDIT_A, got)
-    s.d.shot(os.path.join(screenshots, "wayland-solved.png"))
+    session.desktop.shot(os.path.join(screenshots, "wayland-solved.png"))
 
 
 def test_space_and_fitting(first, screenshots):
     """Space on the solve button; a wide result widens the window, a narrow
     one gives the designed size back."""
-    s = first
-    width, height = s.start
-    s.solve("4.4942E307", "1", "1", key="space")
-    got = eventually(s.size, lambda v: v is not None and v[0] > width)
+    session = first
+    width, height = session.start
+    session.solve("4.4942E307", "1", "1", key="space")
+    got = eventually(session.size, lambda v: v is not None and v[0] > width)
     check("Space on Button1 solves, and the wide result widens",
-          got[0] > width and got[1] == height, (s.start, got))
-    s.d.shot(os.path.join(screenshots, "wayland-wide.png"))
-    s.back_to_edit1()
-    s.solve("1", "-3", "2")
-    got = eventually(s.size, s.start)
-    check("narrow result shrinks back", got == s.start, (s.start, got))
-    check("and solves", s.label_text() == TWO_ROOTS, s.label_text())
-    s.back_to_edit1()
+          got[0] > width and got[1] == height, (session.start, got))
+    session.desktop.shot(os.path.join(screenshots, "wayland-wide.png"))
+    session.back_to_edit1()
+    session.solve("1", "-3", "2")
+    got = eventually(session.size, session.start)
+    check("narrow result shrinks back", got == session.start, (session.start, got))
+    check("and solves", session.label_text() == TWO_ROOTS, session.label_text())
+    session.back_to_edit1()
 
 
 @pytest.mark.parametrize("text, message", [("abc", "'abc' is not a valid floating point value."),
                                            ("1E400", "Floating point overflow.")])
 def test_failure_report(first, screenshots, text, message):
     """The error box: over the form, modal, OK focused, closed by Enter."""
-    s = first
-    s.solve(text, "1", "1")
-    box = until(lambda: s.find_view(s.title), 10, "the error box of " + text)
+    session = first
+    session.solve(text, "1", "1")
+    box = until(lambda: session.find_view(session.title), 10, "the error box of " + text)
     check("error box floats over the form " + text, box["floating"], box)
     check("error box has the compositor's focus " + text,
-          eventually(lambda: (s.find_view(s.title) or {}).get("focused"), True), box)
-    got = eventually(s.focused_name, "OK")
+          eventually(lambda: (session.find_view(session.title) or {}).get("focused"), True), box)
+    got = eventually(session.focused_name, "OK")
     check("OK has the focus " + text, got == "OK", got)
-    shown = eventually(lambda: s.shown_report(s.title), message)
+    shown = eventually(lambda: session.shown_report(session.title), message)
     check("error box text " + text, shown == message, shown)
-    s.d.shot(os.path.join(screenshots, "wayland-error-box.png"))
+    session.desktop.shot(os.path.join(screenshots, "wayland-error-box.png"))
     # Modal: the form, given the keyboard by the compositor, takes no key.
     # Were it not blocked, Tab and Space would press Button2 and end the
     # program.
-    s.d.command("[pid=%d title=\"^%s$\"] focus" % (s.proc.pid, CAPTION))
+    session.desktop.command("[pid=%d title=\"^%s$\"] focus" % (session.proc.pid, CAPTION))
     check("the compositor gives the form the keyboard " + text,
-          eventually(lambda: (s.find_view(CAPTION) or {}).get("focused"), True))
-    s.d.keys("-k", "Tab", "-k", "space")
+          eventually(lambda: (session.find_view(CAPTION) or {}).get("focused"), True))
+    session.desktop.keys("-k", "Tab", "-k", "space")
     check("the form takes no key while the box is open " + text,
-          settled(lambda: s.proc.poll() is None and s.find_view(s.title) is not None), s.proc.poll())
-    s.d.command("[pid=%d title=\"^%s$\"] focus" % (s.proc.pid, s.title))
-    s.d.keys("-k", "Return")
-    gone = eventually(lambda: s.find_view(s.title) is None, True, 10)
+          settled(lambda: session.proc.poll() is None and session.find_view(session.title) is not None),
+          session.proc.poll())
+    session.desktop.command("[pid=%d title=\"^%s$\"] focus" % (session.proc.pid, session.title))
+    session.desktop.keys("-k", "Return")
+    gone = eventually(lambda: session.find_view(session.title) is None, True, 10)
     check("error box closes with Enter " + text, gone)
-    got = settled(s.label_text, 0.3)
+    got = settled(session.label_text, 0.3)
     check("label unchanged after failure " + text, got == TWO_ROOTS, got)
-    got = eventually(s.focused_name, SOLVE)
+    got = eventually(session.focused_name, SOLVE)
     check("focus back on Button1 " + text, got == SOLVE, got)
-    s.d.keys("-k", "Tab", "-k", "Tab")
-    eventually(s.focused_name, EDIT_A)
+    session.desktop.keys("-k", "Tab", "-k", "Tab")
+    eventually(session.focused_name, EDIT_A)
 
 
 def test_button2_exits(first):
     """Enter on Button2."""
-    s = first
-    s.d.keys("-M", "shift", "-k", "Tab", "-m", "shift")
-    got = eventually(s.focused_name, QUIT)
+    session = first
+    session.desktop.keys("-M", "shift", "-k", "Tab", "-m", "shift")
+    got = eventually(session.focused_name, QUIT)
     check("Shift+Tab from Edit1 to Button2", got == QUIT, got)
-    s.d.keys("-k", "Return")
-    code = s.exit_code()
+    session.desktop.keys("-k", "Return")
+    code = session.exit_code()
     check("Enter on Button2 exits 0", code == 0, code)
 
 
-def space_on_button2(s):
-    s.d.keys("-M", "shift", "-k", "Tab", "-m", "shift")
-    eventually(s.focused_name, QUIT)
-    s.d.keys("-k", "space")
+def space_on_button2(session):
+    session.desktop.keys("-M", "shift", "-k", "Tab", "-m", "shift")
+    eventually(session.focused_name, QUIT)
+    session.desktop.keys("-k", "space")
 
 
-def alt_f4(s):
-    s.d.keys("-M", "alt", "-k", "F4", "-m", "alt")
+def alt_f4(session):
+    session.desktop.keys("-M", "alt", "-k", "F4", "-m", "alt")
 
 
-def close_request(s):
-    s.d.command("[pid=%d] kill" % s.proc.pid)
+def close_request(session):
+    session.desktop.command("[pid=%d] kill" % session.proc.pid)
 
 
 @pytest.mark.parametrize("name, close", [("Space on Button2", space_on_button2), ("Alt+F4", alt_f4),
                                          ("the compositor's close request", close_request)])
 def test_closing(wayland, program, name, close):
     """Every other way of closing, each on a program of its own."""
-    s = Session(wayland, program)
-    close(s)
-    code = s.exit_code()
+    session = Session(wayland, program)
+    close(session)
+    code = session.exit_code()
     check(name + " exits 0", code == 0, code)

@@ -26,12 +26,13 @@ import warnings
 
 import pytest
 
-from desktop import stored_form
+from desktop import app_facts, stored_form
 from engine import ENTER, ESCAPE, SHIFT, SPACE, TAB, Cannot
 
 FORM = stored_form()
 CONTROLS = FORM["by_name"]
-APP_TITLE = "quadsolve"
+FACTS = app_facts()
+APP_TITLE = FACTS["name"]
 
 
 class NotInEngine(UserWarning):
@@ -131,7 +132,7 @@ def check_title_and_manifest(page):
     with urllib.request.urlopen(page.url + "manifest.webmanifest") as r:
         expect(r.headers["Content-Type"] == "application/manifest+json", "manifest's type")
         manifest = json.load(r)
-    expect(manifest["name"] == "Решение квадратного уравнения", "the app's name")
+    expect(manifest["name"] == FACTS["display_name"]["ru"], "the app's name")
     expect(manifest["short_name"] == APP_TITLE, "the app's short name")
     expect(manifest["display"] == "standalone", "display")
     sizes = {i["sizes"] for i in manifest["icons"]}
