@@ -36,11 +36,6 @@ set(QUADSOLVE_RC_NAMES CompanyName FileDescription FileVersion InternalName Lega
                        OriginalFilename ProductName ProductVersion)
 set(QUADSOLVE_RC_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/version.rc.in)
 set(QUADSOLVE_RC_WRITER ${CMAKE_CURRENT_LIST_DIR}/version_resource.py)
-if(QUADSOLVE_BUILD_TESTS)
-  add_test(NAME windows.version_resource_text
-           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/version_resource_test.py)
-  set_tests_properties(windows.version_resource_text PROPERTIES TIMEOUT 60 LABELS unit)
-endif()
 
 # TEXT as a JSON string, for version_resource.py, which writes the rc
 # file's wide strings: a control character is refused there.

@@ -6,7 +6,7 @@
 // report_text (web/failure.js), and measured_label_text, which the page
 // keeps in its style sheet (an empty label shows one blank).
 // usage: node tests/web/mirrored_rules_test.mjs [MIRRORED_RULES_WASM]
-//        (default build/web/tests/quadsolve_mirrored_rules.wasm; node --test runs it too)
+//        (default build/web/tests/web/quadsolve_mirrored_rules.wasm; node --test runs it too)
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
@@ -19,7 +19,7 @@ const root = path.join(here, "..", "..");
 const { fittedClientSize } = await import(path.join(root, "web", "layout_rules.js"));
 const { reportText } = await import(path.join(root, "web", "failure.js"));
 const program = process.argv[2] ??
-  path.join(root, "build", "web", "tests", "quadsolve_mirrored_rules.wasm");
+  path.join(root, "build", "web", "tests", "web", "quadsolve_mirrored_rules.wasm");
 const answers = JSON.parse(execFileSync(process.execPath,
                                         [path.join(here, "run_wasi.mjs"), program],
                                         { encoding: "utf8" }));
