@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-namespace quadsolve {
+namespace quadsolve::shell {
 namespace {
 
 // Throws the KindFailure of kind: one test for each of the solver's kinds,
@@ -32,4 +32,4 @@ void raise_fault(Fault fault, const MessageParts &message) {
   throw EConvertError(std::move(text));
 }
 
-} // namespace quadsolve
+} // namespace quadsolve::shell

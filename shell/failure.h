@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-namespace quadsolve {
+namespace quadsolve::shell {
 
 // The base of every failure a solve raises: its kind's name and its message.
 class Failure : public std::exception {
@@ -45,4 +45,4 @@ using EZeroDivide = KindFailure<FaultKind::ZeroDivide>;
 //   raise_fault(Fault::InvalidC, "x") throws EConvertError "'x' is not a valid integer value"
 [[noreturn]] void raise_fault(Fault fault, const MessageParts &message);
 
-} // namespace quadsolve
+} // namespace quadsolve::shell

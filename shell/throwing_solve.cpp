@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "throwing_solve.h"
 
-namespace quadsolve {
+namespace quadsolve::shell {
 
 std::string solve(std::string_view a, std::string_view b, std::string_view c,
                   DecimalSeparator sep) {
@@ -12,4 +12,4 @@ std::string solve(std::string_view a, std::string_view b, std::string_view c,
   return std::string(r.text());
 }
 
-} // namespace quadsolve
+} // namespace quadsolve::shell

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace quadsolve {
+namespace quadsolve::shell {
 
 // Returns the result text, or raises the Failure (EConvertError,
 // EOverflow, EInvalidOp, EZeroDivide) of the first step that fails.
@@ -20,4 +20,4 @@ namespace quadsolve {
 std::string solve(std::string_view a, std::string_view b, std::string_view c,
                   DecimalSeparator sep = {});
 
-} // namespace quadsolve
+} // namespace quadsolve::shell

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace quadsolve::test {
+namespace quadsolve::shell::test {
 namespace {
 
 TEST(Failure, RaisesTheKindThatTheFaultNames) {
@@ -69,4 +69,4 @@ TEST(ThrowingSolve, HeaderExamples) {
 }
 
 } // namespace
-} // namespace quadsolve::test
+} // namespace quadsolve::shell::test

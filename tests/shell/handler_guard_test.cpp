@@ -8,7 +8,7 @@
 #include <new>
 #include <stdexcept>
 
-namespace quadsolve::shell {
+namespace quadsolve::shell::test {
 namespace {
 
 struct OwnError {};
@@ -36,4 +36,4 @@ TEST(HandlerGuard, NamesWhatTheHandlerThrew) {
 }
 
 } // namespace
-} // namespace quadsolve::shell
+} // namespace quadsolve::shell::test

@@ -10,7 +10,7 @@
 #include <climits>
 #include <vector>
 
-namespace quadsolve::shell {
+namespace quadsolve::shell::test {
 namespace {
 
 TEST(LayoutRules, HeaderExamples) {
@@ -100,4 +100,4 @@ TEST(LayoutRules, ScalesByTheMeasuredHeightOfZero) {
 }
 
 } // namespace
-} // namespace quadsolve::shell
+} // namespace quadsolve::shell::test

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-namespace quadsolve::shell {
+namespace quadsolve::shell::test {
 namespace {
 
 TEST(StartupFailure, HeaderExample) {
@@ -69,4 +69,4 @@ TEST(StartupFailure, StepNamesWhatItThrew) {
 }
 
 } // namespace
-} // namespace quadsolve::shell
+} // namespace quadsolve::shell::test
