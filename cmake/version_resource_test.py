@@ -3,7 +3,7 @@
 """version_resource.py: the texts it writes as rc wide strings (the
 worked example of its header among them), the characters it refuses, and
 the template it fills. The resource as Windows reads it back is the
-Windows tests' (windows.version_resources).
+Windows tests' (win32.version_resources).
 usage: version_resource_test.py"""
 
 import os

@@ -3,8 +3,8 @@
 # Builds the Windows packages of both architectures (the MSI and the
 # portable zip of each, and the next patch version's MSI for the upgrade
 # test), gathers them with their SHA256SUMS in build/windows-packages/, and
-# installs, upgrades and removes them under Wine (ctest's windows.install
-# in the 64-bit tree: tests/windows/install_test.py); with --build-only it
+# installs, upgrades and removes them under Wine (ctest's windows_packages.install
+# in the 64-bit tree: tests/packaging/windows/install_test.py); with --build-only it
 # stops once they are gathered.
 #   usage: scripts/windows-packages.sh [--build-only] [BUILD_X64 [BUILD_X86]]
 # The build trees default to the presets' (build/windows-x64,

@@ -30,7 +30,7 @@ for arch in x64 x86; do
     if [ "$I386_WAY" = none ]; then
       echo "windows-x86: SKIPPED running the tests (ctest, and quadsolve-cli.exe's output against the Linux program's): $I386_WHY;"
       echo "windows-x86: checking the programs' files only"
-      tests/windows/imports_test.sh i686-w64-mingw32-objdump build/windows-x86/cli/quadsolve-cli.exe \
+      tests/shell/win32/imports_test.sh i686-w64-mingw32-objdump build/windows-x86/cli/quadsolve-cli.exe \
         build/windows-x86/shell/win32/quadsolve.exe || status=1
       continue
     fi

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-"""What every pytest test here shares: the folder of screenshots, and the
-soft checks of desktop.check(). An end-to-end test reads many things off
+"""What every pytest test here shares: the folder of screenshots, the
+programs under test (the window, the Windows builds' window inspector),
+and the soft checks of desktop.check(). An end-to-end test reads many things off
 one window at a time; each is a check of its own, all of them are made and
 reported, and the test fails after the last if any one failed."""
 
@@ -16,6 +17,7 @@ def pytest_addoption(parser):
     parser.addoption("--quadsolve", metavar="PROGRAM", help="the window's program")
     parser.addoption("--runner", action="append", default=[], metavar="ARG",
                      help="one word of the command a cross build's program runs under (qemu, Node), in order")
+    parser.addoption("--inspector", metavar="EXE", help="window_inspector.exe, of a Windows build")
 
 
 @pytest.fixture(scope="session")
@@ -38,6 +40,13 @@ def screenshots(request):
 @pytest.fixture(scope="session")
 def runner(request):
     return request.config.getoption("--runner")
+
+
+@pytest.fixture(scope="session")
+def inspector(request):
+    """The Windows builds' window inspector, which reads a window's
+    controls, texts and boxes from outside."""
+    return desktop.required_option(request, "--inspector")
 
 
 @pytest.hookimpl(trylast=True)

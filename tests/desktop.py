@@ -32,6 +32,15 @@ ROOT = os.path.dirname(TESTS)
 
 # --- the stored form -------------------------------------------------------
 
+def required_option(request, name):
+    """The value of the pytest option NAME; the test fails without it."""
+    value = request.config.getoption(name)
+    if not value:
+        import pytest
+        pytest.fail("%s is needed" % name)
+    return value
+
+
 def app_facts():
     """The program's facts (data/app.json): its name, display names,
     developer and the rest, as the build takes them."""

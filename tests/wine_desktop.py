@@ -125,7 +125,7 @@ class WineDesktop(shared.Desktop):
         self.end_wine()
 
 
-# window_inspector.exe's records (tests/windows/inspector.cpp), one a line.
+# window_inspector.exe's records (tests/shell/win32/inspector.cpp), one a line.
 Form = collections.namedtuple("Form", "caption left top right bottom client_width client_height "
                               "owner visible state app_window enabled")
 Control = collections.namedtuple("Control", "id cls text left top width height face font_height "
