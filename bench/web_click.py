@@ -26,8 +26,7 @@ import statistics
 import sys
 import tempfile
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from page_driver import chromium, ready_ms
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
 import serve  # noqa: E402 - importable once the path above is set
@@ -120,20 +119,9 @@ def coefficients(n):
     return rows
 
 
-def wait_ready(driver):
-    for _ in range(2000):
-        mark = driver.execute_script(
-            "const m = performance.getEntriesByName('quadsolve-ready'); "
-            "return m.length ? m[0].startTime : null")
-        if mark is not None:
-            return mark
-        driver.execute_script("return new Promise(r => setTimeout(r, 10))")
-    raise SystemExit("the page never became ready")
-
-
 def longest_start_task(driver, url):
     driver.get(url)
-    ready = wait_ready(driver)
+    ready = ready_ms(driver)
     tasks = driver.execute_script("return window.quadsolveLongTasks")
     before = [duration for start, duration in tasks if start <= ready]
     return max(before, default=0.0), ready
@@ -161,12 +149,7 @@ def main():
         servers = {"page": serve.start(site, handler=IsolatingHandler),
                    "JS doubles peer": serve.start(peer, handler=IsolatingHandler)}
         urls = {name: "http://127.0.0.1:%d/" % s.server_port for name, s in servers.items()}
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for argument in ["--headless=new", "--no-sandbox", "--user-data-dir=" + tmp + "/profile",
-                         "--window-size=800,600"]:
-            options.add_argument(argument)
-        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        driver = chromium(tmp + "/profile", "--window-size=800,600")
         driver.set_script_timeout(30)
         results = {name: [] for name in servers}
         starts = {name: [] for name in servers}
@@ -178,7 +161,7 @@ def main():
             for first in range(0, clicks, block):
                 for name, url in urls.items():
                     driver.get(url)
-                    wait_ready(driver)
+                    ready_ms(driver)
                     if not driver.execute_script("return crossOriginIsolated"):
                         raise SystemExit("the page is not cross-origin isolated: " + url)
                     for a, b, c in rows[first:first + block]:

@@ -20,8 +20,7 @@ import statistics
 import sys
 import tempfile
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from page_driver import chromium, ready_ms
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
 import serve  # noqa: E402 - importable once the path above is set
@@ -39,18 +38,6 @@ def weight(site):
             data = f.read()
         rows.append((name, len(data), len(gzip.compress(data, 9))))
     return rows
-
-
-def ready_ms(driver, url):
-    driver.get(url)
-    for _ in range(400):
-        mark = driver.execute_script(
-            "const m = performance.getEntriesByName('quadsolve-ready'); "
-            "return m.length ? m[0].startTime : null")
-        if mark is not None:
-            return mark
-        driver.execute_script("return new Promise(r => setTimeout(r, 10))")
-    raise SystemExit("the page never became ready: " + url)
 
 
 def main():
@@ -74,11 +61,7 @@ def main():
             f.write(NO_MODULE)
         open(os.path.join(bare, "quadsolve.wasm"), "wb").close()
         servers = {"page": serve.start(site), "without the module": serve.start(bare)}
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for argument in ["--headless=new", "--no-sandbox", "--user-data-dir=" + tmp + "/profile"]:
-            options.add_argument(argument)
-        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        driver = chromium(tmp + "/profile")
         driver.execute_cdp_cmd("Network.enable", {})
         driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
         driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
@@ -91,7 +74,8 @@ def main():
             for _ in range(runs):
                 for name, server in servers.items():
                     url = "http://127.0.0.1:%d/" % server.server_port
-                    times[name].append(ready_ms(driver, url))
+                    driver.get(url)
+                    times[name].append(ready_ms(driver))
         finally:
             driver.quit()
             for server in servers.values():
