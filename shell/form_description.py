@@ -17,10 +17,10 @@ import sys
 import xml.etree.ElementTree as ET
 
 KINDS = {
-    "quadsolve::shell::TLabel": "Label",
+    "quadsolve::shell::qt::TLabel": "Label",
     "QLineEdit": "Edit",
-    "quadsolve::shell::TButton": "Button",
-    "quadsolve::shell::TStaticText": "StaticText",
+    "quadsolve::shell::qt::TButton": "Button",
+    "quadsolve::shell::qt::TStaticText": "StaticText",
 }
 CHARSETS = {"DEFAULT_CHARSET": "Default", "ANSI_CHARSET": "Ansi", "RUSSIAN_CHARSET": "Russian"}
 TEXT_ROLES = ("WindowText", "ButtonText", "Text")

@@ -26,7 +26,7 @@
 #include <optional>
 #include <string>
 
-namespace quadsolve::shell {
+namespace quadsolve::shell::qt {
 
 namespace {
 
@@ -158,4 +158,4 @@ bool TApplication::event(QEvent *event) {
   return QApplication::event(event);
 }
 
-} // namespace quadsolve::shell
+} // namespace quadsolve::shell::qt

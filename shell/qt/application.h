@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-namespace quadsolve::shell {
+namespace quadsolve::shell::qt {
 
 class TForm1;
 
@@ -72,4 +72,4 @@ private:
   std::unique_ptr<TForm1> form_;
 };
 
-} // namespace quadsolve::shell
+} // namespace quadsolve::shell::qt

@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-namespace quadsolve::shell {
+namespace quadsolve::shell::qt {
 
 namespace {
 // Qt has no system border width; one pixel, as the classic look draws it.
@@ -62,4 +62,4 @@ void TButton::keyPressEvent(QKeyEvent *event) {
   QPushButton::keyPressEvent(event);
 }
 
-} // namespace quadsolve::shell
+} // namespace quadsolve::shell::qt

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace quadsolve::shell {
+namespace quadsolve::shell::qt {
 
 // The result label: plain text that sizes itself to its lines, keeping its
 // top-left corner. A carriage return breaks the line (Qt would draw a lone
@@ -39,4 +39,4 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
 };
 
-} // namespace quadsolve::shell
+} // namespace quadsolve::shell::qt

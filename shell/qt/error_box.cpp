@@ -16,7 +16,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace quadsolve::shell {
+namespace quadsolve::shell::qt {
 
 namespace {
 
@@ -123,4 +123,4 @@ void ErrorBox::fit_to_screen() {
   }
 }
 
-} // namespace quadsolve::shell
+} // namespace quadsolve::shell::qt

@@ -5,7 +5,7 @@
 
 class QTextEdit;
 
-namespace quadsolve::shell {
+namespace quadsolve::shell::qt {
 
 // A message box that always fits on its screen: its text is plain, wraps
 // at any character when a line is too wide (an unbroken 32,767-character
@@ -35,4 +35,4 @@ private:
 // nothing.
 void install_error_box_accessibility();
 
-} // namespace quadsolve::shell
+} // namespace quadsolve::shell::qt

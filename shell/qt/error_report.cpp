@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QWidget>
 
-namespace quadsolve::shell {
+namespace quadsolve::shell::qt {
 
 void ErrorBoxReporter::show(const QString &caption, const QString &text) {
   // A button held down or a drag in progress would otherwise keep the
@@ -22,4 +22,4 @@ void ErrorBoxReporter::show(const QString &caption, const QString &text) {
   }
 }
 
-} // namespace quadsolve::shell
+} // namespace quadsolve::shell::qt

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace quadsolve::shell {
+namespace quadsolve::shell::qt {
 
 // Where the error report sends a failure: the real program shows a modal
 // box; tests put a recorder in its place so that nothing blocks.
@@ -24,4 +24,4 @@ public:
   void show(const QString &caption, const QString &text) override;
 };
 
-} // namespace quadsolve::shell
+} // namespace quadsolve::shell::qt

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace quadsolve::shell {
+namespace quadsolve::shell::qt {
 
 namespace {
 
@@ -196,4 +196,4 @@ void TForm::changeEvent(QEvent *event) {
   }
 }
 
-} // namespace quadsolve::shell
+} // namespace quadsolve::shell::qt

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace quadsolve::shell {
+namespace quadsolve::shell::qt {
 
 // The runtime under every form of the program. A form is a class derived
 // from TForm and from the Ui:: class that uic generates from its .ui (its
@@ -70,4 +70,4 @@ private:
   QTimer fit_timer_;
 };
 
-} // namespace quadsolve::shell
+} // namespace quadsolve::shell::qt

@@ -2,7 +2,7 @@
 #include "application.h"
 
 int main(int argc, char **argv) {
-  quadsolve::shell::TApplication application(argc, argv);
+  quadsolve::shell::qt::TApplication application(argc, argv);
   if (!application.start_guarded([&] { application.create_form(); })) {
     return 1;
   }

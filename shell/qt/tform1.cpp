@@ -4,9 +4,9 @@
 #include "application.h"
 #include "throwing_solve.h"
 
-quadsolve::shell::TForm1 *Form1 = nullptr;
+quadsolve::shell::qt::TForm1 *Form1 = nullptr;
 
-namespace quadsolve::shell {
+namespace quadsolve::shell::qt {
 
 TForm1::TForm1(QWidget *parent) : TForm(parent) {
   setupUi(this);
@@ -28,4 +28,4 @@ void TForm1::Button1Click() {
 // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 void TForm1::Button2Click() { Form1->close(); }
 
-} // namespace quadsolve::shell
+} // namespace quadsolve::shell::qt

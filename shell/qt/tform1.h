@@ -4,7 +4,7 @@
 #include "form.h"
 #include "ui_tform1.h"
 
-namespace quadsolve::shell {
+namespace quadsolve::shell::qt {
 
 // The main window: its controls, built from tform1.ui by the form
 // runtime, and its two click handlers.
@@ -20,8 +20,8 @@ public:
   void Button2Click();
 };
 
-} // namespace quadsolve::shell
+} // namespace quadsolve::shell::qt
 
 // The one main window of the program, through which its handlers reach
 // the controls.
-extern quadsolve::shell::TForm1 *Form1;
+extern quadsolve::shell::qt::TForm1 *Form1;

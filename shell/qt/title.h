@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace quadsolve::shell {
+namespace quadsolve::shell::qt {
 
 // The application's title, made from the path of its executable by the
 // rule of title_rule.h, with Qt's lower-casing: the name after the last
@@ -15,4 +15,4 @@ namespace quadsolve::shell {
 //   title_from_path("/usr/bin/quadsolve")    -> "quadsolve"
 QString title_from_path(const QString &path);
 
-} // namespace quadsolve::shell
+} // namespace quadsolve::shell::qt

@@ -18,13 +18,13 @@
 #include <cmath>
 #include <stdexcept>
 
-using quadsolve::shell::RecordingReporter;
-using quadsolve::shell::TApplication;
+using quadsolve::shell::qt::RecordingReporter;
+using quadsolve::shell::qt::TApplication;
 
 namespace {
 
 // Echoes the edit box's text in the label; an empty box is a failure.
-class TEchoForm final : public quadsolve::shell::TForm, public Ui::TEchoForm {
+class TEchoForm final : public quadsolve::shell::qt::TForm, public Ui::TEchoForm {
 public:
   TEchoForm() {
     setupUi(this);

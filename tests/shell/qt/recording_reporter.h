@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace quadsolve::shell {
+namespace quadsolve::shell::qt {
 
 // Stands in for the modal box: records what the report would show, so
 // that nothing blocks.
@@ -20,4 +20,4 @@ public:
   std::vector<std::pair<QString, QString>> reports;
 };
 
-} // namespace quadsolve::shell
+} // namespace quadsolve::shell::qt

@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
-using quadsolve::shell::RecordingReporter;
-using quadsolve::shell::TApplication;
+using quadsolve::shell::qt::RecordingReporter;
+using quadsolve::shell::qt::TApplication;
 
 namespace {
 
@@ -104,7 +104,7 @@ private slots:
   void title_rule() {
     QFETCH(QString, path);
     QFETCH(QString, title);
-    QCOMPARE(quadsolve::shell::title_from_path(path), title);
+    QCOMPARE(quadsolve::shell::qt::title_from_path(path), title);
   }
 
   void initial_state() {
@@ -304,7 +304,7 @@ private slots:
     QString spoken_name;
     QString spoken_text;
     QTimer::singleShot(0, [&] {
-      auto *box = qobject_cast<quadsolve::shell::ErrorBox *>(QApplication::activeModalWidget());
+      auto *box = qobject_cast<quadsolve::shell::qt::ErrorBox *>(QApplication::activeModalWidget());
       QVERIFY(box != nullptr);
       caption = box->windowTitle();
       text = box->text();
@@ -389,7 +389,7 @@ private slots:
 
   void long_error_box_fits_the_screen() {
     const QString unbroken(32767, u'7');
-    quadsolve::shell::ErrorBox box(QStringLiteral("t"), unbroken, Form1);
+    quadsolve::shell::qt::ErrorBox box(QStringLiteral("t"), unbroken, Form1);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     const QRect avail = Form1->screen()->availableGeometry();

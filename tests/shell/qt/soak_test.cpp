@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-using quadsolve::shell::TApplication;
+using quadsolve::shell::qt::TApplication;
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr bool kResidentMemoryMeans = false;
 constexpr bool kResidentMemoryMeans = true;
 #endif
 
-class CountingReporter final : public quadsolve::shell::ErrorReporter {
+class CountingReporter final : public quadsolve::shell::qt::ErrorReporter {
 public:
   void show(const QString &caption, const QString &text) override {
     ++count;
@@ -37,7 +37,7 @@ public:
     }
   }
   int count = 0;
-  quadsolve::shell::ErrorBoxReporter real;
+  quadsolve::shell::qt::ErrorBoxReporter real;
 };
 
 long resident_kib() {
@@ -108,7 +108,7 @@ private slots:
   // standard icon, made anew for each) stands well above the allocator's
   // own drift here.
   void five_hundred_error_boxes_leave_memory_flat() {
-    quadsolve::shell::ErrorBoxReporter boxes;
+    quadsolve::shell::qt::ErrorBoxReporter boxes;
     const auto show = [&](int n) {
       for (int i = 0; i < n; ++i) {
         QTimer::singleShot(0, [] {

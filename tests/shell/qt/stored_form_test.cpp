@@ -16,7 +16,7 @@ using quadsolve::shell::ControlKind;
 using quadsolve::shell::kTForm1;
 using quadsolve::shell::StoredControl;
 using quadsolve::shell::StoredFont;
-using quadsolve::shell::TApplication;
+using quadsolve::shell::qt::TApplication;
 
 namespace {
 
@@ -39,13 +39,13 @@ const char *charset_name(CharSet c) {
 bool is_kind(QWidget *w, ControlKind kind) {
   switch (kind) {
   case ControlKind::Label:
-    return qobject_cast<quadsolve::shell::TLabel *>(w) != nullptr;
+    return qobject_cast<quadsolve::shell::qt::TLabel *>(w) != nullptr;
   case ControlKind::Edit:
     return qobject_cast<QLineEdit *>(w) != nullptr;
   case ControlKind::Button:
-    return qobject_cast<quadsolve::shell::TButton *>(w) != nullptr;
+    return qobject_cast<quadsolve::shell::qt::TButton *>(w) != nullptr;
   case ControlKind::StaticText:
-    return qobject_cast<quadsolve::shell::TStaticText *>(w) != nullptr;
+    return qobject_cast<quadsolve::shell::qt::TStaticText *>(w) != nullptr;
   }
   return false;
 }
