@@ -10,8 +10,8 @@
 #include <vector>
 
 #ifdef _WIN32
+#include "wide_text.h"
 #include "windows_console.h"
-#include "windows_text.h"
 
 // Windows hands the arguments over as UTF-16; the tool works in UTF-8.
 int wmain(int argc, wchar_t **argv) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "windows_console.h"
 
-#include "windows_text.h"
+#include "wide_text.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs clang-tidy with .clang-tidy over the program's own sources (solver,
-# locale, shell, cli, and the page's module): the Linux build's files on
-# the dev build's compile commands, the Windows build's on the windows-x64
-# cross build's, with mingw-w64's C++ library, and the module on the web
-# build's, for wasm32 with its libc++. Any finding fails.
+# locale, windows, shell, cli, and the page's module): the Linux build's
+# files on the dev build's compile commands, the Windows build's on the
+# windows-x64 cross build's, with mingw-w64's C++ library, and the module
+# on the web build's, for wasm32 with its libc++. Any finding fails.
 # usage: scripts/check-tidy.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +16,7 @@ root = os.getcwd() + "/"
 for e in json.load(open(sys.argv[1])):
     f = os.path.normpath(os.path.join(e["directory"], e["file"]))
     rel = f[len(root):] if f.startswith(root) else ""
-    if rel.split("/")[0] in ("solver", "locale", "shell", "cli"):
+    if rel.split("/")[0] in ("solver", "locale", "windows", "shell", "cli"):
         print(rel)' "$1/compile_commands.json" | sort -u
 }
 ours "$build" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet --warnings-as-errors='*' 2>/dev/null

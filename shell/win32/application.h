@@ -4,8 +4,8 @@
 #include "solve.h"
 #include "system_separator.h"
 #include "tform1.h"
+#include "wide_text.h"
 #include "window.h"
-#include "windows_text.h"
 
 #include <windows.h>
 

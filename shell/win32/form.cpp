@@ -2,7 +2,7 @@
 #include "form.h"
 
 #include "application.h"
-#include "windows_text.h"
+#include "wide_text.h"
 
 #include <algorithm>
 #include <numeric>

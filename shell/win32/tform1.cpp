@@ -3,7 +3,7 @@
 
 #include "application.h"
 #include "throwing_solve.h"
-#include "windows_text.h"
+#include "wide_text.h"
 
 #include <string>
 

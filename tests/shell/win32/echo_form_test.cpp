@@ -9,8 +9,8 @@
 #include "form.h"
 #include "layout_rules.h"
 #include "message_box_closer.h"
+#include "wide_text.h"
 #include "window_queries.h"
-#include "windows_text.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "message_box_closer.h"
 #include "tform1.h"
 #include "tform1_description.h"
+#include "wide_text.h"
 #include "window_queries.h"
-#include "windows_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "windows_text.h"
+#include "wide_text.h"
 
 #include "utf8.h"
 
