@@ -244,6 +244,9 @@ WEB_EDIT_LIMIT = 32767
 # A static text's border on each side: half of its four border widths of
 # one pixel (layout_rules.h).
 WEB_STATIC_PADDING = 2
+# The contrast every text meets where the user asks for more: WCAG's
+# minimum for text below 24 px, or 19 px bold, as the buttons' is.
+WEB_MORE_CONTRAST = 4.5
 
 
 def web_font(font):
@@ -278,13 +281,47 @@ def web_fragment(form, source):
     return "\n".join(out) + "\n"
 
 
-def web_style(form, source):
+def luminance(colour):
+    """WCAG 2's relative luminance of an sRGB colour (0-255 channels)."""
+    def linear(channel):
+        c = channel / 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = colour
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b)
+
+
+def contrast(a, b):
+    """WCAG 2's contrast ratio of two colours, 1 to 21."""
+    light, dark = sorted((luminance(a), luminance(b)), reverse=True)
+    return (light + 0.05) / (dark + 0.05)
+
+
+def darkened(colour, faces, ratio=WEB_MORE_CONTRAST):
+    """COLOUR in its own hue, as light as it can be and at RATIO or more on
+    every one of FACES: its channels scaled down alike, the largest one
+    step at a time. A colour that is there already stays as it is."""
+    top = max(colour)
+    for value in range(top, -1, -1):
+        candidate = tuple(round(c * value / top) for c in colour) if top else colour
+        if all(contrast(candidate, face) >= ratio for face in faces):
+            return candidate
+    raise FormError("rgb%s: no darker colour of its hue meets %g:1 on %s"
+                    % (colour, ratio, ", ".join("rgb%s" % (f,) for f in faces)))
+
+
+def web_style(form, source, faces=None):
     """Each control at its stored place in CSS pixels (one CSS pixel is a
     pixel at 96 per inch, the stored resolution). Edit boxes and buttons
     keep their stored sizes; labels and static texts size themselves to
-    their text, as they do in the windows."""
+    their text, as they do in the windows.
+    FACES maps "Form" and each kind of control to the page's colours a
+    text of it is drawn on (a button's face, its hover and pressed faces);
+    where a user asks for more contrast, each text colour darkens, in its
+    own hue, until it meets WEB_MORE_CONTRAST on all of them. The first
+    button's colour is also --button-text, for the page's other buttons."""
     out = ["/* Generated from %s by form_description.py; do not edit. */" % source,
            "#%s {" % form["name"], *("  " + d for d in web_font(form["font"])), "}"]
+    texts = [(form["name"], "Form", form["font"]["color"])]
     for c in form["controls"]:
         left, top, width, height = c["bounds"]
         rules = ["left: %dpx;" % left, "top: %dpx;" % top]
@@ -296,6 +333,24 @@ def web_style(form, source):
             rules.append("cursor: pointer;")
         rules += web_font(c["font"])
         out += ["#%s {" % c["name"], *("  " + r for r in rules), "}"]
+        # An edit's text is the page's own black on white.
+        if c["kind"] != "Edit":
+            texts.append((c["name"], c["kind"], c["font"]["color"] or form["font"]["color"]))
+    if faces is None:
+        return "\n".join(out) + "\n"
+    button = next((colour for _, kind, colour in texts if kind == "Button" and colour), None)
+    if button:
+        out += [":root {", "  --button-text: rgb(%d, %d, %d);" % button, "}"]
+    more = []
+    for name, kind, colour in texts:
+        if colour is not None and darkened(colour, faces[kind]) != colour:
+            more += ["  #%s {" % name, "    color: rgb(%d, %d, %d);" % darkened(colour, faces[kind]),
+                     "  }"]
+    if button and darkened(button, faces["Button"]) != button:
+        more += ["  :root {", "    --button-text: rgb(%d, %d, %d);" % darkened(button, faces["Button"]),
+                 "  }"]
+    if more:
+        out += ["@media (prefers-contrast: more) {", *more, "}"]
     return "\n".join(out) + "\n"
 
 

@@ -48,16 +48,27 @@ def app_facts():
         return json.load(f)
 
 
+def form_description():
+    """shell/form_description.py, the stored form's reader."""
+    sys.path.insert(0, os.path.join(ROOT, "shell"))
+    try:
+        import form_description as module
+    finally:
+        sys.path.pop(0)
+    return module
+
+
+def contrast_ratio(a, b):
+    """WCAG 2's contrast ratio of two (r, g, b) colours, as the page's
+    build darkens its texts by it."""
+    return form_description().contrast(a, b)
+
+
 def stored_form():
     """The form as shell/form_description.py reads it: the window's fields
     and its controls in the stored order, each with the id the Win32 shell
     gives it ("id": the first control id and on, in that order)."""
-    sys.path.insert(0, os.path.join(ROOT, "shell"))
-    try:
-        from form_description import read_form
-    finally:
-        sys.path.pop(0)
-    form = read_form(os.path.join(ROOT, "shell", "tform1.ui"))
+    form = form_description().read_form(os.path.join(ROOT, "shell", "tform1.ui"))
     first = form.get("first_control_id", 100)
     for i, control in enumerate(form["controls"]):
         control["id"] = first + i

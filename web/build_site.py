@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 """Assembles the web page into a folder that any static host can serve:
 index.html with the form's controls from the stored form, form.css with
-their places and faces, the page's own files, the solver module, the web
+their places, faces and colours (darker ones, for a user who asks for
+more contrast, made against style.css's faces), the page's own files, the solver module, the web
 app manifest with its icons (the program's SVG icon, and its 192 and 512
 pixel renderings from ICON_DIR, as 192x192.png and 512x512.png), and
 the service worker with the list of files it keeps offline. The app's
@@ -48,6 +49,18 @@ MODULE_FETCH = ('window.quadsolveModule = fetch("quadsolve.wasm"); '
                 ': r.clone()));')
 
 
+def page_faces():
+    """The colours the form's texts are drawn on, by kind of control, as
+    style.css names them in its :root."""
+    with open(os.path.join(HERE, "style.css"), encoding="utf-8") as f:
+        root = re.search(r":root\s*\{([^}]*)\}", f.read()).group(1)
+    palette = {name: tuple(int(value[i:i + 2], 16) for i in (0, 2, 4))
+               for name, value in re.findall(r"--([a-z-]+):\s*#([0-9a-f]{6});", root)}
+    face = [palette["face"]]
+    return {"Form": face, "Label": face, "StaticText": face,
+            "Button": [palette["button-face"], palette["button-hover"], palette["button-pressed"]]}
+
+
 def fill(template, values):
     for key, value in values.items():
         template = template.replace("@%s@" % key, value)
@@ -63,6 +76,7 @@ def main():
     ui, module, icons, out = sys.argv[1:]
     try:
         form = form_description.read_form(ui)
+        style = form_description.web_style(form, os.path.basename(ui), page_faces())
     except form_description.FormError as e:
         sys.exit("build_site.py: %s: %s" % (ui, e))
     source = os.path.basename(ui)
@@ -87,7 +101,7 @@ def main():
                 hashlib.sha256(MODULE_FETCH.encode()).digest()).decode(),
         })
     write("index.html", page)
-    write("form.css", form_description.web_style(form, source))
+    write("form.css", style)
     for name in COPIED:
         shutil.copyfile(os.path.join(HERE, name), os.path.join(out, name))
     shutil.copyfile(module, os.path.join(out, "quadsolve.wasm"))

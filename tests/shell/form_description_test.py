@@ -97,5 +97,52 @@ class Web(unittest.TestCase):
                       ' Arial, sans-serif;', style)
 
 
+# The page's faces, as its style sheet has them: a text on the form, and a
+# button's text on its face, hover face and pressed face.
+FACES = {"Form": [(240, 240, 240)], "Label": [(240, 240, 240)], "StaticText": [(240, 240, 240)],
+         "Button": [(225, 225, 225), (229, 241, 251), (204, 228, 247)]}
+
+
+class MoreContrast(unittest.TestCase):
+    def test_contrast_is_wcag_s(self):
+        for a, b, ratio in (((0, 0, 0), (255, 255, 255), 21.0), ((0, 128, 0), (225, 225, 225), 3.93),
+                            ((255, 0, 0), (240, 240, 240), 3.51), ((7, 7, 7), (7, 7, 7), 1.0)):
+            self.assertAlmostEqual(fd.contrast(a, b), ratio, places=2)
+            self.assertAlmostEqual(fd.contrast(b, a), ratio, places=2)
+
+    def test_each_text_darkens_in_its_hue_only_as_far_as_it_must(self):
+        style = fd.web_style(fd.read_form(UI), "tform1.ui", FACES)
+        more = style[style.index("@media (prefers-contrast: more)"):]
+        form = fd.read_form(UI)
+        for c in form["controls"]:
+            colour = c["font"]["color"] or form["font"]["color"]
+            if c["kind"] == "Edit" or colour is None:
+                continue
+            faces = FACES[c["kind"]]
+            meets = all(fd.contrast(colour, f) >= 4.5 for f in faces)
+            self.assertEqual("#%s {" % c["name"] in more, not meets, c["name"])
+            dark = fd.darkened(colour, faces)
+            self.assertTrue(all(fd.contrast(dark, f) >= 4.5 for f in faces), (c["name"], dark))
+            if not meets:
+                self.assertIn("rgb(%d, %d, %d)" % dark, more)
+                # One step lighter, in the same hue, falls short somewhere.
+                top = max(colour)
+                lighter = tuple(round(x * (max(dark) + 1) / top) for x in colour)
+                self.assertFalse(all(fd.contrast(lighter, f) >= 4.5 for f in faces), c["name"])
+                self.assertEqual([x == 0 for x in dark], [x == 0 for x in colour], "the hue")
+        # The page's other buttons follow the form's.
+        self.assertIn("--button-text: rgb(0, 128, 0);", style[:style.index("@media")])
+        self.assertIn("--button-text: rgb(%d, %d, %d);" % fd.darkened((0, 128, 0), FACES["Button"]),
+                      more)
+
+    def test_a_colour_with_enough_stays_and_one_that_cannot_get_there_is_an_error(self):
+        self.assertEqual(fd.darkened((0, 0, 255), [(255, 255, 255)]), (0, 0, 255))
+        self.assertEqual(fd.darkened((255, 255, 0), [(0, 0, 0)]), (255, 255, 0))
+        # Darker only takes a text further from a dark face.
+        with self.assertRaisesRegex(fd.FormError, r"rgb\(128, 128, 128\): no darker colour"):
+            fd.darkened((128, 128, 128), [(60, 60, 60)])
+        self.assertNotIn("@media", fd.web_style(fd.read_form(UI), "tform1.ui"))
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -66,6 +66,13 @@ class Chromium(SeleniumEngine):
     def wide(self):
         self.cdp("Emulation.clearDeviceMetricsOverride")
 
+    def emulate_contrast(self, wish):
+        features = {None: [], "more": [{"name": "prefers-contrast", "value": "more"}],
+                    "forced": [{"name": "forced-colors", "value": "active"}]}[wish]
+        # Emulated forced colours are drawn as the real ones: the system's
+        # colours replace the page's.
+        self.cdp("Emulation.setEmulatedMedia", {"features": features})
+
     def other_origin_requests(self):
         others = set()
         for entry in self.driver.get_log("performance"):

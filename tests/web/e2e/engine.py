@@ -72,6 +72,13 @@ class Engine:
     def wide(self):
         raise NotImplementedError
 
+    def emulate_contrast(self, wish):
+        """The user's wish for contrast, in the running browser, as its
+        settings or emulation give it: None (no wish), "more"
+        (prefers-contrast: more) or "forced" (a high-contrast theme:
+        forced-colors: active)."""
+        raise Cannot("the user's contrast wish: this engine emulates none")
+
     def other_origin_requests(self):
         """Requests the page made beyond its own origin as the engine's
         network log shows them, or None where there is no such log (the

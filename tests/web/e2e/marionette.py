@@ -195,6 +195,18 @@ class Firefox(engine.Engine):
         return ratio, ("a %d-px window: Firefox's window cannot go below about 500 px; "
                        "its content area is narrowed to %d x %d instead" % (width, width, height))
 
+    def emulate_contrast(self, wish):
+        # The settings a user changes: the accessibility theme's flag,
+        # which the platform sets with its high-contrast themes (it gives
+        # prefers-contrast: more), and the colours' override, "always",
+        # Firefox's own high-contrast mode (forced colours).
+        self.chrome("""
+            const [theme, colours] = ['ui.useAccessibilityTheme', 'browser.display.document_color_use'];
+            Services.prefs.clearUserPref(theme);
+            Services.prefs.clearUserPref(colours);
+            if (arguments[0] === 'more') Services.prefs.setIntPref(theme, 1);
+            if (arguments[0] === 'forced') Services.prefs.setIntPref(colours, 2);""", wish)
+
     def wide(self):
         self.chrome("""
             Services.prefs.clearUserPref('layout.css.devPixelsPerPx');

@@ -8,7 +8,9 @@ getBoundingClientRect and getComputedStyle), fitting, the keyboard, exact
 results under Russian and English languages against the native
 quadsolve-cli, the failure report, accessible names and roles, a change of
 languages, offline use, no request to another origin, nothing in the
-console, and a phone-sized viewport. What an engine cannot show is said by
+console, a phone-sized viewport, the heading, the focus rings, and the
+texts' contrast where the user asks for more contrast and in a
+high-contrast theme. What an engine cannot show is said by
 name: a check it cannot make at all is skipped, saying "NOT IN engine:
 ..."; one it makes only in part warns so, with what stands in. Each
 engine's tests run in order on one fresh profile. Screenshots go to
@@ -26,7 +28,7 @@ import warnings
 
 import pytest
 
-from desktop import app_facts, stored_form
+from desktop import app_facts, contrast_ratio, stored_form
 from engine import ENTER, ESCAPE, SHIFT, SPACE, TAB, Cannot
 
 FORM = stored_form()
@@ -96,6 +98,12 @@ class Page:
 
     def focus(self, element_id):
         self.js("document.getElementById(arguments[0]).focus()", element_id)
+
+    def screenshot(self, path):
+        """What the page shows once its last change is drawn: two frames
+        on (an engine may capture the frame it had before)."""
+        self.js("return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))")
+        self.engine.screenshot(path)
 
     def rect(self, element_id):
         return self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
@@ -403,7 +411,7 @@ def check_phone(page, shots):
     try:
         page.open()
         page.solve("1", "-3", "2")
-        page.engine.screenshot(os.path.join(shots, "page-%s-320px.png"
+        page.screenshot(os.path.join(shots, "page-%s-320px.png"
                                             % page.engine.name.split(",")[0]))
         right = page.js("const r = document.getElementById('fit').getBoundingClientRect();"
                         "return [r.right, document.documentElement.clientWidth,"
@@ -416,6 +424,138 @@ def check_phone(page, shots):
         expect(page.js("return devicePixelRatio") == ratio, "device pixel ratio")
     finally:
         page.engine.wide()
+
+
+# The page's texts, each with its colour and the background it is drawn
+# on: the first colour behind it that is not transparent.
+TEXTS_SCRIPT = """
+    const background = (e) => {
+      for (; e; e = e.parentElement) {
+        const b = getComputedStyle(e).backgroundColor;
+        if (b !== 'transparent' && !/^rgba\\(.*, 0\\)$/.test(b)) return b;
+      }
+      return getComputedStyle(document.documentElement).backgroundColor;
+    };
+    return arguments[0].map((selector) => {
+      const e = document.querySelector(selector);
+      const s = getComputedStyle(e);
+      return [selector, s.color, background(e), s.outlineStyle, s.outlineWidth,
+              s.outlineColor, s.outlineOffset, background(e.parentElement)];
+    });"""
+FORM_TEXTS = ["#Label1", "#Edit1", "#Edit2", "#Edit3", "#Button1", "#Button2"] + [
+    "#" + c["name"] for c in FORM["controls"] if c["kind"] == "StaticText" and c["text"]]
+REPORT_TEXTS = ["#failure-caption", "#failure-message", "#failure-ok"]
+FINISHED_TEXTS = ["#finished p", "#restart"]
+
+
+def rgb(css):
+    """A computed colour as (r, g, b)."""
+    inside = css[css.index("(") + 1:css.index(")")]
+    return tuple(round(float(v)) for v in inside.replace(",", " ").split()[:3])
+
+
+def contrast(a, b):
+    return contrast_ratio(rgb(a), rgb(b))
+
+
+def texts(page, selectors):
+    return page.js(TEXTS_SCRIPT, selectors)
+
+
+def each_state(page, check):
+    """CHECK(rows) on the form with a result, the report over it, and the
+    page after quitting, each as the user reaches it."""
+    page.open()
+    page.solve("1", "-3", "2")
+    check(texts(page, FORM_TEXTS))
+    page.solve("abc", "1", "1")
+    page.wait_for("return document.getElementById('failure').open", "the report")
+    check(texts(page, REPORT_TEXTS))
+    page.engine.click("failure-ok")
+    page.engine.click("Button2")
+    check(texts(page, FINISHED_TEXTS))
+    page.engine.click("restart")
+
+
+def check_structure(page):
+    page.open()
+    headings = page.js("return [...document.querySelectorAll('h1, h2, h3')]"
+                       ".map(h => [h.tagName, h.textContent, h.getBoundingClientRect().width])")
+    expect(len(headings) == 1 and headings[0][:2] == ["H1", FORM["caption"]],
+           "the page's headings: %s" % headings)
+    expect(headings[0][2] <= 1, "the heading shows: %g px wide" % headings[0][2])
+    # The messages are English in a Russian page: read in an English voice.
+    lang = page.js("return document.getElementById('failure-message').lang")
+    expect(lang == "en", "the report's message is lang=%r" % lang)
+
+
+def check_focus_rings(page):
+    def ring(row, what):
+        selector, _, own, style, width, colour, offset, around = row
+        behind = around if float(offset[:-2]) >= 0 else own
+        expect(style != "none" and float(width[:-2]) >= 2,
+               "%s: a focus ring of %s %s" % (what, style, width))
+        expect(contrast(colour, behind) >= 3, "%s: the focus ring %s on %s is %.2f:1"
+               % (what, colour, behind, contrast(colour, behind)))
+
+    page.open()
+    for step in range(5):
+        ring(texts(page, ["#" + page.active()])[0], "%s by keyboard" % page.active())
+        page.engine.keys(TAB)
+    # A report opened with the mouse puts the focus on OK: it shows there too.
+    page.fill("abc", "1", "1")
+    page.engine.click("Button1")
+    page.wait_for("return document.activeElement.id === 'failure-ok'", "OK to have the focus")
+    ring(texts(page, ["#failure-ok"])[0], "OK after a click")
+    page.engine.click("failure-ok")
+
+
+def check_more_contrast(page, screenshots):
+    def enough(rows):
+        for selector, colour, background, *_ in rows:
+            expect(contrast(colour, background) >= 4.5, "%s: %s on %s is %.2f:1"
+                   % (selector, colour, background, contrast(colour, background)))
+
+    each_state(page, enough)
+    page.solve("1", "-3", "2")
+    page.screenshot(os.path.join(screenshots, "page-%s-more-contrast.png" % page.engine.name))
+
+
+# The system colour each part of the page takes in a high-contrast theme.
+SYSTEM_COLOURS = {
+    "#Label1": ("CanvasText", "Canvas"), "#Button1": ("ButtonText", "ButtonFace"),
+    "#Button2": ("ButtonText", "ButtonFace"), "#Edit1": ("FieldText", "Field"),
+    "#Edit2": ("FieldText", "Field"), "#Edit3": ("FieldText", "Field"),
+    "#failure-caption": ("CanvasText", "Canvas"), "#failure-message": ("CanvasText", "Canvas"),
+    "#failure-ok": ("ButtonText", "ButtonFace"), "#finished p": ("CanvasText", "Canvas"),
+    "#restart": ("ButtonText", "ButtonFace"),
+}
+SYSTEM_COLOURS.update({t: ("CanvasText", "Canvas") for t in FORM_TEXTS if t not in SYSTEM_COLOURS})
+
+
+def check_forced_colours(page, screenshots):
+    def system(rows):
+        names = sorted({n for pair in SYSTEM_COLOURS.values() for n in pair})
+        resolved = dict(zip(names, page.js("""
+            const probe = document.body.appendChild(document.createElement('div'));
+            const got = arguments[0].map((name) => {
+              probe.style.setProperty('color', name);
+              return getComputedStyle(probe).color;
+            });
+            probe.remove();
+            return got;""", names)))
+        for selector, colour, background, *_ in rows:
+            text, face = SYSTEM_COLOURS[selector]
+            expect(rgb(colour) == rgb(resolved[text]) and rgb(background) == rgb(resolved[face]),
+                   "%s: %s on %s, not %s (%s) on %s (%s)"
+                   % (selector, colour, background, text, resolved[text], face, resolved[face]))
+
+    each_state(page, system)
+    kept = page.js("return [...document.querySelectorAll('*')]"
+                   ".filter(e => getComputedStyle(e).forcedColorAdjust === 'none').map(e => e.id)")
+    expect(not kept, "kept from the forced colours: %s" % kept)
+    page.solve("1", "-3", "2")
+    page.screenshot(os.path.join(screenshots, "page-%s-forced-colors.png" % page.engine.name))
 
 
 # ---- The engines' runs -------------------------------------------------
@@ -439,12 +579,13 @@ def browser(module, name):
     return make
 
 
-def webkit_engine(view):
+def webkit_engine(view, gtk_theme=None):
     """WebKitGTK on a display of its own under LANG: through WebDriver, or
-    as a bare view for what MiniBrowser's window cannot show."""
+    as a bare view for what MiniBrowser's window cannot show; in GTK's
+    GTK_THEME where one is named."""
     def make(lang):
         import webkit
-        screen = webkit.start_desktop(lang)
+        screen = webkit.start_desktop(lang, gtk_theme)
         try:
             return (webkit.WebKitView(screen) if view else webkit.WebKit(screen)), screen
         except BaseException:
@@ -464,6 +605,8 @@ VARIANTS = {v.name: v for v in (
     Variant(3, "webkit-view-ru_RU", "webkit", "ru_RU.UTF-8", ",", webkit_engine(True)),
     Variant(4, "webkit-C", "webkit", "C.UTF-8", ".", webkit_engine(False)),
     Variant(5, "webkit-view-C", "webkit", "C.UTF-8", ".", webkit_engine(True)),
+    Variant(6, "webkit-high-contrast", "webkit", "ru_RU.UTF-8", ",",
+            webkit_engine(False, "HighContrast")),
 )}
 EVERY_CHECK = ("chromium", "firefox", "webkit-ru_RU")
 # Each variant's tests in turn, on its own fresh profile.
@@ -523,8 +666,8 @@ def test_results(page, cli, screenshots):
     finally:
         if page.lang != "C.UTF-8":
             page.solve("1", "-3", "2")
-            page.engine.screenshot(os.path.join(screenshots, "page-%s-%s.png"
-                                                % (page.engine.name, page.lang)))
+            page.screenshot(os.path.join(screenshots, "page-%s-%s.png"
+                                         % (page.engine.name, page.lang)))
 
 
 def test_title_and_manifest(page):
@@ -548,12 +691,44 @@ def test_failure_reports(page, cli, screenshots):
         check_failures(page, cli)
     finally:
         page.solve("abc", "1", "1")
-        page.engine.screenshot(os.path.join(screenshots, "page-%s-failure.png" % page.engine.name))
+        page.screenshot(os.path.join(screenshots, "page-%s-failure.png" % page.engine.name))
         page.engine.click("failure-ok")
 
 
 def test_accessibility(page):
     check_accessibility(page)
+
+
+def test_structure(page):
+    check_structure(page)
+
+
+def test_focus_rings(page):
+    check_focus_rings(page)
+
+
+@runs_in("chromium", "firefox", "webkit-high-contrast")
+def test_more_contrast(page, screenshots):
+    if page.engine.name == "webkit":
+        # GTK's HighContrast theme, from the browser's start.
+        expect(page.js("return matchMedia('(prefers-contrast: more)').matches"),
+               "WebKitGTK under GTK's HighContrast theme does not ask for more contrast")
+    else:
+        page.engine.emulate_contrast("more")
+    try:
+        check_more_contrast(page, screenshots)
+    finally:
+        if page.engine.name != "webkit":
+            page.engine.emulate_contrast(None)
+
+
+@runs_in("chromium", "firefox", "webkit-ru_RU")
+def test_forced_colours(page, screenshots):
+    page.engine.emulate_contrast("forced")
+    try:
+        check_forced_colours(page, screenshots)
+    finally:
+        page.engine.emulate_contrast(None)
 
 
 def test_languages_change(page, cli):

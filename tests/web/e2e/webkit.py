@@ -23,12 +23,14 @@ MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 VIEW_INSTEAD = "a bare WebKit view of %d x %d at 1 dppx stands in"
 
 
-def start_desktop(lang):
+def start_desktop(lang, gtk_theme=None):
     """A display whose programs run under LANG alone (LC_ALL and LANGUAGE
-    would override it)."""
+    would override it), in GTK's GTK_THEME where one is named."""
     screen = desktop.Desktop(env={"LANG": lang})
     for name in ("LC_ALL", "LANGUAGE"):
         screen.env.pop(name, None)
+    if gtk_theme:
+        screen.env["GTK_THEME"] = gtk_theme
     return screen
 
 
@@ -52,6 +54,12 @@ class WebKit(SeleniumEngine):
     def console(self):
         raise engine.Cannot("the console: WebKitWebDriver has no log; the console of a bare "
                             "WebKit view, on a first visit of its own, stands in")
+
+    def emulate_contrast(self, wish):
+        raise engine.Cannot("the user's contrast wish in a running browser: WebKitGTK takes "
+                            "prefers-contrast from the GTK theme at its start, and has no "
+                            "forced colours; a run under GTK's HighContrast theme stands in "
+                            "for prefers-contrast: more")
 
     def set_languages(self, languages):
         raise engine.Cannot("a change of languages in a running browser: WebKitGTK takes them "
