@@ -20,13 +20,14 @@ debian13_root() {
     grep . || echo http://security.debian.org/debian-security/)
   rm -rf "$dir/root"
   mkdir -p "$dir"
-  # The root's apt keeps no package once installed: the roots are made
-  # anew each run, and the downloads would double their size on disk.
-  mmdebstrap --quiet --variant=apt --mode=root --include=ca-certificates \
-    --aptopt='APT::Keep-Downloaded-Packages "false"' trixie "$dir/root" \
+  mmdebstrap --quiet --variant=apt --mode=root --include=ca-certificates trixie "$dir/root" \
     "deb $archive trixie main" "deb $archive trixie-updates main" \
     "deb $security trixie-security main"
   cp /etc/resolv.conf "$dir/root/etc/resolv.conf"
+  # From here on the root's apt keeps no package once installed: the roots
+  # are made anew each run, and the downloads would double their size on
+  # disk. (Not for mmdebstrap itself, which installs from that cache.)
+  echo 'APT::Keep-Downloaded-Packages "false";' >"$dir/root/etc/apt/apt.conf.d/90no-kept-packages"
 }
 
 debian13_run() {
