@@ -80,6 +80,14 @@ RECT bounds_in_parent(HWND control) {
 
 } // namespace
 
+bool system_high_contrast() {
+  HIGHCONTRASTW high_contrast{};
+  high_contrast.cbSize = sizeof(high_contrast);
+  return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(high_contrast), &high_contrast, 0) !=
+             FALSE &&
+         (high_contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
 std::wstring window_text(HWND control) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
   text.resize(static_cast<std::size_t>(
@@ -88,7 +96,9 @@ std::wstring window_text(HWND control) {
 }
 
 TForm::TForm(const StoredForm &form, HWND owner, std::vector<ClickHandler> clicks, Options options)
-    : form_(form) {
+    : form_(form), high_contrast_query_(options.high_contrast != nullptr ? options.high_contrast
+                                                                         : system_high_contrast),
+      high_contrast_(high_contrast_query_()) {
   try {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     // The form's name is its window class, as a window finder names it.
@@ -97,7 +107,9 @@ TForm::TForm(const StoredForm &form, HWND owner, std::vector<ClickHandler> click
     create({.name = name.c_str(),
             .icon = LoadIconW(instance, L"MAINICON"),
             .cursor = LoadCursorW(nullptr, IDC_ARROW),
-            .background = GetSysColorBrush(COLOR_BTNFACE)},
+            // The colour's index, not a brush: the face is the system's
+            // colour at each erase, whatever theme or colours come later.
+            .background = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1))},
            0, caption.c_str(), kWindowStyle,
            {form.left, form.top, form.left + form.client_width, form.top + form.client_height},
            owner);
@@ -366,6 +378,11 @@ LRESULT TForm::on_message(UINT message, WPARAM w, LPARAM l) {
     return on_activate(w);
   case WM_DPICHANGED:
     return on_dpichanged(w, l);
+  // The theme is turned on or off with the first; the second follows
+  // every change of the system's colours, a theme's among them.
+  case WM_SETTINGCHANGE:
+  case WM_SYSCOLORCHANGE:
+    return on_settingchange();
   case WM_DESTROY:
     return on_destroy();
   case WM_CLOSE:
@@ -388,7 +405,8 @@ LRESULT TForm::on_command(WPARAM w, LPARAM l) const {
 LRESULT TForm::on_ctlcolorstatic(WPARAM w, LPARAM l) const {
   const HDC dc = reinterpret_cast<HDC>(w);
   if (const Control *c = find(reinterpret_cast<HWND>(l))) {
-    SetTextColor(dc, color_of(c->stored->font.color, COLOR_WINDOWTEXT));
+    SetTextColor(dc, high_contrast_ ? GetSysColor(COLOR_WINDOWTEXT)
+                                    : color_of(c->stored->font.color, COLOR_WINDOWTEXT));
   }
   SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
   return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
@@ -486,6 +504,14 @@ LRESULT TForm::on_dpichanged(WPARAM w, LPARAM l) {
   const SIZE s = fitted_window_size();
   SetWindowPos(handle(), nullptr, suggested->left, suggested->top, s.cx, s.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
+  return 0;
+}
+
+LRESULT TForm::on_settingchange() {
+  high_contrast_ = high_contrast_query_();
+  // The texts in the colours that now hold; the background brushes are
+  // the system's own and follow by themselves.
+  RedrawWindow(handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   return 0;
 }
 

@@ -16,15 +16,23 @@
 namespace quadsolve::shell::win32 {
 
 // How a form is made: tests lay it out at a resolution of their choosing,
-// or make a control's creation fail.
+// make a control's creation fail, or say themselves whether a
+// high-contrast theme is on.
 struct FormOptions {
   // Makes one control; CreateWindowExW when none is given.
   using CreateControl = HWND (*)(DWORD ex_style, const wchar_t *window_class, const wchar_t *text,
                                  DWORD style, RECT bounds, HWND parent, int id);
+  // Whether the user's high-contrast theme is on.
+  using HighContrastQuery = bool (*)();
   // Pixels per inch to lay the window out at; 0: the monitor's.
   int dpi = 0;
   CreateControl create_control = nullptr;
+  // SPI_GETHIGHCONTRAST's answer when none is given.
+  HighContrastQuery high_contrast = nullptr;
 };
+
+// Whether the user's high-contrast theme is on, as SPI_GETHIGHCONTRAST says.
+bool system_high_contrast();
 
 // What a click on a button runs: the button's stored name and the handler.
 struct ClickHandler {
@@ -41,7 +49,10 @@ std::wstring window_text(HWND control);
 // accessible name and place in the tab order, laid out at the resolution
 // of the monitor it stands on by the stored scaling rule; labels and
 // static texts sized to their texts, and the client area fitted to the
-// visible controls, whatever size is asked for from outside. Tab and
+// visible controls, whatever size is asked for from outside. While the
+// user's high-contrast theme is on, the texts stored in colours of their
+// own take the system's instead, as the system's controls do; the stored
+// ones come back when it goes off. Tab and
 // Shift+Tab cycle through the tab stops (the application's loop hands the
 // keys to the form), and the focused control keeps the focus while another
 // window is active. A click runs its handler under the one guard, which
@@ -95,6 +106,7 @@ private:
   [[nodiscard]] LRESULT on_size(WPARAM w) const;
   LRESULT on_activate(WPARAM w);
   LRESULT on_dpichanged(WPARAM w, LPARAM l);
+  LRESULT on_settingchange();
   LRESULT on_destroy();
   static LRESULT on_close();
 
@@ -112,6 +124,8 @@ private:
   void focus_first_stop() const;
 
   const StoredForm &form_;
+  FormOptions::HighContrastQuery high_contrast_query_;
+  bool high_contrast_ = false;
   int dpi_ = 0;
   LayoutScale scale_;
   HWND first_stop_ = nullptr; // the first control in the tab order that takes the focus
