@@ -338,17 +338,21 @@ def web_style(form, source, faces=None):
             texts.append((c["name"], c["kind"], c["font"]["color"] or form["font"]["color"]))
     if faces is None:
         return "\n".join(out) + "\n"
-    button = next((colour for _, kind, colour in texts if kind == "Button" and colour), None)
+
+    def rule(selector, name, colour, indent=""):
+        return [indent + selector + " {", indent + "  %s: rgb(%d, %d, %d);" % (name, *colour),
+                indent + "}"]
+
+    colours = [("#" + name, "color", kind, colour) for name, kind, colour in texts if colour]
+    button = next((colour for _, _, kind, colour in colours if kind == "Button"), None)
     if button:
-        out += [":root {", "  --button-text: rgb(%d, %d, %d);" % button, "}"]
+        out += rule(":root", "--button-text", button)
+        colours.append((":root", "--button-text", "Button", button))
     more = []
-    for name, kind, colour in texts:
-        if colour is not None and darkened(colour, faces[kind]) != colour:
-            more += ["  #%s {" % name, "    color: rgb(%d, %d, %d);" % darkened(colour, faces[kind]),
-                     "  }"]
-    if button and darkened(button, faces["Button"]) != button:
-        more += ["  :root {", "    --button-text: rgb(%d, %d, %d);" % darkened(button, faces["Button"]),
-                 "  }"]
+    for selector, name, kind, colour in colours:
+        dark = darkened(colour, faces[kind])
+        if dark != colour:
+            more += rule(selector, name, dark, "  ")
     if more:
         out += ["@media (prefers-contrast: more) {", *more, "}"]
     return "\n".join(out) + "\n"

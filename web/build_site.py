@@ -3,10 +3,11 @@
 """Assembles the web page into a folder that any static host can serve:
 index.html with the form's controls from the stored form, form.css with
 their places, faces and colours (darker ones, for a user who asks for
-more contrast, made against style.css's faces), the page's own files, the solver module, the web
-app manifest with its icons (the program's SVG icon, and its 192 and 512
-pixel renderings from ICON_DIR, as 192x192.png and 512x512.png), and
-the service worker with the list of files it keeps offline. The app's
+more contrast, made against style.css's faces), the page's own files,
+the solver module, the web app manifest with its icons (the program's
+SVG icon, and its 192 and 512 pixel renderings from ICON_DIR, as
+192x192.png and 512x512.png), and the service worker with the list of
+files it keeps offline. The app's
 names and description are the program's facts (data/app.json).
 usage: build_site.py FORM.ui MODULE.wasm ICON_DIR OUTPUT_DIR"""
 

@@ -11,8 +11,8 @@
 // $QUADSOLVE_SCREENSHOTS as a bitmap where that is set.
 #include "application.h"
 #include "tform1.h"
-#include "tform1_description.h"
 #include "wide_text.h"
+#include "window_queries.h"
 
 #include <gtest/gtest.h>
 
@@ -154,13 +154,6 @@ Picture picture_of(HWND form, const char *name) {
   return p;
 }
 
-RECT rect_in_form(HWND control) {
-  RECT r{};
-  GetWindowRect(control, &r);
-  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT *>(&r), 2);
-  return r;
-}
-
 constexpr COLORREF kStoredRed = RGB(255, 0, 0);
 constexpr COLORREF kStoredGreen = RGB(0, 128, 0);
 
@@ -173,8 +166,8 @@ void expect_stored(HWND form, const char *state) {
   EXPECT_EQ(colours_of(form, Form1->Label1).text, kStoredRed) << state;
   EXPECT_EQ(colours_of(form, Form1->StaticText1).text, kStoredGreen) << state;
   const Picture p = picture_of(form, state_name(state).c_str());
-  EXPECT_GT(p.count(kStoredRed, rect_in_form(Form1->Label1)), 0) << state;
-  EXPECT_GT(p.count(kStoredGreen, rect_in_form(Form1->StaticText1)), 0) << state;
+  EXPECT_GT(p.count(kStoredRed, client_rect_of(Form1->Label1)), 0) << state;
+  EXPECT_GT(p.count(kStoredGreen, client_rect_of(Form1->StaticText1)), 0) << state;
   EXPECT_EQ(p.face(), GetSysColor(COLOR_BTNFACE)) << state;
 }
 
@@ -193,8 +186,8 @@ void expect_theme(HWND form, const char *state) {
   RECT all{0, 0, p.width, p.height};
   EXPECT_EQ(p.count(kStoredRed, all), 0) << state;
   EXPECT_EQ(p.count(kStoredGreen, all), 0) << state;
-  EXPECT_GT(p.count(text, rect_in_form(Form1->StaticText1)), 0) << state;
-  EXPECT_GT(p.count(face, rect_in_form(Form1->StaticText1)), 0) << state;
+  EXPECT_GT(p.count(text, client_rect_of(Form1->StaticText1)), 0) << state;
+  EXPECT_GT(p.count(face, client_rect_of(Form1->StaticText1)), 0) << state;
   EXPECT_EQ(p.face(), face) << state;
 }
 

@@ -412,7 +412,7 @@ def check_phone(page, shots):
         page.open()
         page.solve("1", "-3", "2")
         page.screenshot(os.path.join(shots, "page-%s-320px.png"
-                                            % page.engine.name.split(",")[0]))
+                                     % page.engine.name.split(",")[0]))
         right = page.js("const r = document.getElementById('fit').getBoundingClientRect();"
                         "return [r.right, document.documentElement.clientWidth,"
                         " document.documentElement.scrollWidth]")
